@@ -1,0 +1,38 @@
+// Test control of the scripted view: no window; every box shown and every
+// request to the application is recorded.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::fake {
+
+enum class BoxKind { Error, Message, Exception };
+
+struct ShownBox {
+  BoxKind kind;
+  std::string text;
+};
+
+struct ScriptedView {
+  std::vector<ShownBox> boxes;
+  // Called as each box is shown, while the caller is held.
+  std::function<void(const ShownBox&)> onBox;
+  int closeRequests = 0;
+  int terminateRequests = 0;
+  int runs = 0;
+  // Called by RunApplication in place of a message loop.
+  std::function<void()> onRun;
+};
+
+// The one scripted view of the process.
+ScriptedView& View();
+
+// Forgets everything recorded and the box hook.
+void ResetView();
+
+// Records a box as shown and calls the hook.
+void RecordBox(BoxKind kind, const std::string& text);
+
+}  // namespace platform::fake

@@ -1,0 +1,53 @@
+// Win32 backend: text files in the C runtime's own text mode.
+#include "platform/text_file.h"
+
+#include <cstdio>
+
+#include "platform/text_piece.h"
+
+namespace platform {
+namespace {
+
+class RuntimeTextFile : public TextFile {
+ public:
+  explicit RuntimeTextFile(std::FILE* file) : file_(file) {}
+  ~RuntimeTextFile() override { std::fclose(file_); }
+
+  bool Write(std::string_view text) override {
+    return std::fwrite(text.data(), 1, text.size(), file_) == text.size() &&
+           std::fflush(file_) == 0;
+  }
+
+  bool ReadPiece(std::size_t maxChars, std::string& piece) override {
+    return ReadTextPiece(
+        maxChars, piece, [this] { return std::getc(file_); },
+        [this](int c) { std::ungetc(c, file_); });
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+const char* ModeText(TextFileMode mode) {
+  switch (mode) {
+    case TextFileMode::Read:
+      return "rt";
+    case TextFileMode::Append:
+      return "at";
+    case TextFileMode::Create:
+      return "wt";
+  }
+  return "rt";
+}
+
+}  // namespace
+
+std::unique_ptr<TextFile> OpenTextFile(const std::string& path, TextFileMode mode) {
+  std::FILE* file = std::fopen(path.c_str(), ModeText(mode));
+  if (file == nullptr) {
+    return nullptr;
+  }
+  return std::make_unique<RuntimeTextFile>(file);
+}
+
+}  // namespace platform

@@ -1,0 +1,3 @@
+#include "session/data_module.h"
+
+TDM* DM = nullptr;

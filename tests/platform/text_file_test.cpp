@@ -1,0 +1,97 @@
+// The same cases run against the native backend and, under Wine, against the
+// C runtime's real text mode: both must leave the same bytes on disk.
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/current_directory.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using platform::OpenTextFile;
+using platform::TextFileMode;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+std::vector<std::string> ReadPieces(const std::string& path, std::size_t maxChars) {
+  std::vector<std::string> pieces;
+  auto file = OpenTextFile(path, TextFileMode::Read);
+  EXPECT_NE(file, nullptr);
+  std::string piece;
+  while (file && file->ReadPiece(maxChars, piece)) {
+    pieces.push_back(piece);
+  }
+  return pieces;
+}
+
+TEST(TextFile, WritesLineEndsAsCrLf) {
+  testing_support::ScopedTempDir dir;
+  {
+    auto file = OpenTextFile("a.txt", TextFileMode::Create);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->Write("one\ntwo\r\n\nend"));
+  }
+  EXPECT_EQ(ReadBytes("a.txt"), "one\r\ntwo\r\r\n\r\nend");
+}
+
+TEST(TextFile, AppendCreatesThenExtendsAndCreateEmpties) {
+  testing_support::ScopedTempDir dir;
+  OpenTextFile("log.txt", TextFileMode::Append)->Write("first\n");
+  OpenTextFile("log.txt", TextFileMode::Append)->Write("second\n");
+  EXPECT_EQ(ReadBytes("log.txt"), "first\r\nsecond\r\n");
+
+  OpenTextFile("log.txt", TextFileMode::Create)->Write("new\n");
+  EXPECT_EQ(ReadBytes("log.txt"), "new\r\n");
+}
+
+TEST(TextFile, MissingFileOrDirectoryCannotBeOpened) {
+  testing_support::ScopedTempDir dir;
+  std::filesystem::create_directory("folder");
+  EXPECT_EQ(OpenTextFile("missing.txt", TextFileMode::Read), nullptr);
+  EXPECT_EQ(OpenTextFile("folder", TextFileMode::Append), nullptr);
+  EXPECT_EQ(OpenTextFile("no-such-dir/x.txt", TextFileMode::Create), nullptr);
+  EXPECT_FALSE(std::filesystem::exists("missing.txt"));
+}
+
+TEST(TextFile, ReadsPiecesWithLineEndsFolded) {
+  testing_support::ScopedTempDir dir;
+  struct Case {
+    std::string bytes;
+    std::size_t maxChars;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"a\r\nb\r\n", 10, {"a\n", "b\n"}},
+      {"no end", 10, {"no end"}},
+      {"lone\rcr\r\n", 10, {"lone\rcr\n"}},
+      {"unix\nend\n", 10, {"unix\n", "end\n"}},
+      {"abcdefgh\r\n", 3, {"abc", "def", "gh\n"}},
+      {"abc\r\nd\r\n", 3, {"abc\n", "d\n"}},  // exactly maxChars keeps its line end
+      {"\r\n\r\n", 3, {"\n", "\n"}},
+      {"", 3, {}},
+      {"stop\x1Ahere", 10, {"stop"}},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("in.txt", c.bytes);
+    EXPECT_EQ(ReadPieces("in.txt", c.maxChars), c.pieces) << c.bytes;
+  }
+}
+
+TEST(CurrentDirectory, ChangesAndReportsTheProcessDirectory) {
+  testing_support::ScopedTempDir dir;
+  const std::string start = platform::CurrentDirectory();
+  std::filesystem::create_directory("inner");
+  ASSERT_TRUE(platform::ChangeCurrentDirectory("inner"));
+  EXPECT_EQ(std::filesystem::path(platform::CurrentDirectory()),
+            std::filesystem::path(start) / "inner");
+  EXPECT_FALSE(platform::ChangeCurrentDirectory("no-such-folder"));
+  ASSERT_TRUE(platform::ChangeCurrentDirectory(start));
+  EXPECT_EQ(platform::CurrentDirectory(), start);
+}
+
+}  // namespace
