@@ -13,6 +13,10 @@ case "${1:-}" in
       wineserver -w
     fi
     wineserver -p </dev/null >/dev/null 2>&1
+    # Wine's own services start with the first program and live as long as
+    # the server; start them here, away from the output pipes of the tests,
+    # which they would otherwise hold open.
+    wine wineboot </dev/null >/dev/null 2>&1
     ;;
   stop)
     wineserver -k || true

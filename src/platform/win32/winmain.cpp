@@ -1,0 +1,8 @@
+// Win32 backend: the program's entry point.
+#include <windows.h>
+
+#include "app/program.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  return RunProgram();
+}
