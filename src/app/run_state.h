@@ -24,22 +24,22 @@ enum : int {
 };
 
 // Program-wide values.
-inline std::string OracleHome;       // ORACLE_HOME of the local installation
-inline std::string ConnectString;    // TNS alias used to connect
-inline std::string HostAddress;      // this computer's IP address, dotted
-inline std::string ComputerName;     // this computer's name, upper case
-inline std::string LogFileName;      // the day's log file, fixed at the end of start-up
-inline TStringList ServiceList;      // running Oracle services found at start-up
-inline TStringList FileList;         // control files, later the new redo log members
+inline std::string OracleHome;        // ORACLE_HOME of the local installation
+inline std::string ConnectString;     // TNS alias used to connect
+inline std::string HostAddress;       // this computer's IP address, dotted
+inline std::string ComputerName;      // this computer's name, upper case
+inline std::string LogFileName;       // the day's log file, fixed at the end of start-up
+inline TStringList ServiceList;       // running Oracle services found at start-up
+inline TStringList FileList;          // control files, later the new redo log members
 inline int ReleaseKind = kRelease81;  // 0 = 8.1.X, 1 = 8.0.4, 2 = 9.X
-inline std::string ConnectUser;      // "SYS" or "internal"
-inline std::string ConnectPassword;  // password typed in Edit2
-inline std::string SpfilePath;       // server parameter file named in the init file
-inline std::string ToolCommand;      // program that runs generated scripts
-inline std::string CommandString;    // its command line without the script argument
-inline std::string ScriptArgument;   // script argument appended to CommandString
-inline std::string ServerRelease;    // release text read from the server banner
-inline TStringList LogGroupList;     // redo log group numbers, made anew at each "Begin"
+inline std::string ConnectUser;       // "SYS" or "internal"
+inline std::string ConnectPassword;   // password typed in Edit2
+inline std::string SpfilePath;        // server parameter file named in the init file
+inline std::string ToolCommand;       // program that runs generated scripts
+inline std::string CommandString;     // its command line without the script argument
+inline std::string ScriptArgument;    // script argument appended to CommandString
+inline std::string ServerRelease;     // release text read from the server banner
+inline TStringList LogGroupList;      // redo log group numbers, made anew at each "Begin"
 
 // Puts every program-wide value back to its start value.
 void ResetProgramState();

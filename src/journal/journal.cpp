@@ -23,8 +23,8 @@ std::string TwoDigits(int value) {
 // "dd/mm/yyyy hh:mm:ss  " with the hour filled by a space.
 std::string TimeStamp(const platform::LocalDateTime& time) {
   char text[64];
-  std::snprintf(text, sizeof text, "%02d/%02d/%2d %2d:%02d:%02d  ", time.day, time.month,
-                time.year, time.hour, time.minute, time.second);
+  std::snprintf(text, sizeof text, "%02d/%02d/%2d %2d:%02d:%02d  ", time.day, time.month, time.year,
+                time.hour, time.minute, time.second);
   return text;
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# GUI smoke test: runs the real keldprep.exe under Wine on a private Xvfb
+# GUI smoke test: runs the real keldprep.exe under Wine on the run's Xvfb
 # display, takes a picture of the main window, presses "Close" with a real
 # mouse click and checks that the program ended and that the day's log file
 # ends with the closing line. Then runs it once more and ends it through the
@@ -7,7 +7,7 @@
 #
 # Usage: smoke_test.sh EXE ARTIFACT_DIR
 # Environment (from the caller): WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES; a
-# wineserver kept alive for the run (it is left alone here).
+# wineserver and a display kept alive for the run by tests/wine/prefix.sh.
 set -euo pipefail
 
 if [[ $# -ne 2 ]]; then
@@ -32,54 +32,28 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdpyinfo xdotool import convert wine; do
+for tool in xdotool import convert wine; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
 mkdir -p "$artifacts"
 artifacts=$(realpath "$artifacts")
 
-xvfb_pid=""
 app_pid=""
 cleanup() {
   if [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; then
     kill "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
   fi
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
 }
 trap cleanup EXIT
 
-# --- A display of our own ---------------------------------------------------
-start_xvfb() {
-  local n
-  for ((n = 90; n < 190; n++)); do
-    if [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; then
-      continue
-    fi
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$artifacts/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
-      if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        break  # lost the number to someone else: try the next one
-      fi
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  done
-  fail "no Xvfb display could be started"
-}
-start_xvfb
+# --- The run's display ------------------------------------------------------
+# The wine prefix fixture started it together with the wineserver.
+display_file="$WINEPREFIX.display"
+[[ -f "$display_file" ]] || fail "no display recorded in $display_file (is the wine fixture running?)"
+DISPLAY=$(cat "$display_file")
+export DISPLAY
 echo "display $DISPLAY"
 
 # --- Running the program ----------------------------------------------------

@@ -36,8 +36,8 @@ TEST_F(JournalTest, EntryLineHasStampFourSpacesAndCrLf) {
     WriteJournal("Connected!", kJournalPlain);
     EXPECT_EQ(ReadBytes(c.file), c.line) << c.file;
   }
-  EXPECT_EQ(form.Memo1.Lines(), Lines({"", "  Connected!", "  Connected!", "  Connected!",
-                                       "  Connected!"}));
+  EXPECT_EQ(form.Memo1.Lines(),
+            Lines({"", "  Connected!", "  Connected!", "  Connected!", "  Connected!"}));
   EXPECT_TRUE(View().boxes.empty());
 }
 
@@ -122,9 +122,8 @@ TEST_F(JournalTest, AppendCopiesBytesAndSplitsLongLinesInView) {
 
   EXPECT_EQ(ReadBytes("ou310303.log"), "first\r\n" + line600 + "\r\n" + line499 + "\r\n" +
                                            "cr twice\r\r\n\r\nlast without end");
-  EXPECT_EQ(form.Memo1.Lines(), Lines({"", "first", std::string(499, 'x'),
-                                       std::string(101, 'x'), line499, "cr twice", "",
-                                       "last without end"}));
+  EXPECT_EQ(form.Memo1.Lines(), Lines({"", "first", std::string(499, 'x'), std::string(101, 'x'),
+                                       line499, "cr twice", "", "last without end"}));
   EXPECT_TRUE(View().boxes.empty());
 }
 

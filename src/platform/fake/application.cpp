@@ -11,9 +11,13 @@ void RunApplication(TMF&) {
   }
 }
 
-void CloseMainWindow() { ++fake::View().closeRequests; }
+void CloseMainWindow() {
+  ++fake::View().closeRequests;
+}
 
-void TerminateApplication() { ++fake::View().terminateRequests; }
+void TerminateApplication() {
+  ++fake::View().terminateRequests;
+}
 
 void ShowException(const std::string& message) {
   fake::RecordBox(fake::BoxKind::Exception, message);

@@ -9,9 +9,13 @@ LocalDateTime fixedTime{2003, 3, 31, 9, 5, 7};
 }  // namespace
 
 namespace fake {
-void SetLocalTime(const LocalDateTime& time) { fixedTime = time; }
+void SetLocalTime(const LocalDateTime& time) {
+  fixedTime = time;
+}
 }  // namespace fake
 
-LocalDateTime CurrentLocalTime() { return fixedTime; }
+LocalDateTime CurrentLocalTime() {
+  return fixedTime;
+}
 
 }  // namespace platform

@@ -11,7 +11,9 @@ ScriptedView& View() {
   return view;
 }
 
-void ResetView() { View() = ScriptedView{}; }
+void ResetView() {
+  View() = ScriptedView{};
+}
 
 void RecordBox(BoxKind kind, const std::string& text) {
   ScriptedView& view = View();
@@ -23,8 +25,12 @@ void RecordBox(BoxKind kind, const std::string& text) {
 
 }  // namespace fake
 
-void ShowErrorBox(const std::string& text) { fake::RecordBox(fake::BoxKind::Error, text); }
+void ShowErrorBox(const std::string& text) {
+  fake::RecordBox(fake::BoxKind::Error, text);
+}
 
-void ShowMessage(const std::string& text) { fake::RecordBox(fake::BoxKind::Message, text); }
+void ShowMessage(const std::string& text) {
+  fake::RecordBox(fake::BoxKind::Message, text);
+}
 
 }  // namespace platform

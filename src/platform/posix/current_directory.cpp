@@ -18,6 +18,8 @@ std::string CurrentDirectory() {
   return buffer.data();
 }
 
-bool ChangeCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+bool ChangeCurrentDirectory(const std::string& path) {
+  return chdir(path.c_str()) == 0;
+}
 
 }  // namespace platform
