@@ -49,8 +49,21 @@ class TMF : public MainWindowState {
                                      .noTestFileCreate = true,
                                      .enableSizing = true}};
 
+  // First activation: greeting, discovery, preselections. Runs once.
+  void FormActivate();
+  // The operator changed the instance, the connect string, or asks for the
+  // backup directory.
+  void ComboBox1Change();
+  void ComboBox2Change();
+  void SpeedButton1Click();
   // "Close".
   void Button1Click();
+
+ private:
+  // The radio button, and for 8.0.4 the INTERNAL password, that OracleHome suggests.
+  void PreselectRelease();
+
+  bool startUpDone_ = false;
 };
 
 // The main window, created at program start before the data module.

@@ -15,6 +15,13 @@ struct ShownBox {
   std::string text;
 };
 
+// How the operator answers one file dialog.
+struct DialogAnswer {
+  bool confirmed = false;
+  std::string fileName;
+  std::function<void()> onShow;  // what the dialog does meanwhile (e.g. change directory)
+};
+
 struct ScriptedView {
   std::vector<ShownBox> boxes;
   // Called as each box is shown, while the caller is held.
@@ -22,6 +29,10 @@ struct ScriptedView {
   int closeRequests = 0;
   int terminateRequests = 0;
   int runs = 0;
+  // File dialogs: the name each was shown with, and the answers still to give
+  // (none left: cancelled).
+  std::vector<std::string> dialogsShown;
+  std::vector<DialogAnswer> dialogAnswers;
   // Called by RunApplication in place of a message loop.
   std::function<void()> onRun;
 };

@@ -1,0 +1,19 @@
+// Test control of the fake service manager.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace platform::fake {
+
+struct ServiceManager {
+  ServiceListStatus status = ServiceListStatus::Ok;
+  std::vector<std::string> running;  // in the order the listing gives them
+  std::size_t lastBufferBytes = 0;   // what the last listing asked for
+};
+
+ServiceManager& Services();
+
+}  // namespace platform::fake
