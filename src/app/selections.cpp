@@ -20,10 +20,11 @@ std::string AliasOf(const std::string& entry) {
 
 void TMF::ComboBox1Change() {
   const std::string instance = ComboBox1.Text();
+  const std::string fieldStart = std::string(":").append(instance);
   const std::vector<std::string>& entries = ComboBox2.Items();
   int match = -1;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (Pos(":" + instance, entries[i]) != 0) {
+    if (Pos(fieldStart, entries[i]) != 0) {
       match = static_cast<int>(i);
     }
   }

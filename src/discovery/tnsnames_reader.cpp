@@ -72,7 +72,8 @@ void TnsNamesParser::FinishEntry(const std::string& line, std::size_t wordPos,
                                  std::size_t wordLength) {
   const std::string rest =
       Copy(line, static_cast<long long>(wordPos + wordLength), static_cast<long long>(line.size()));
-  entry_ += ":" + CleanValue(rest);
+  entry_ += ':';
+  entry_ += CleanValue(rest);
   // An empty field, such as the host of another computer, drops the entry.
   if (Pos("::", entry_) == 0) {
     entries_.push_back(entry_);
@@ -139,10 +140,11 @@ bool MatchConnectString() {
     return false;
   }
   const std::string instance = MF->ComboBox1.Text();
+  const std::string fieldStart = std::string(":").append(instance);
   int match = -1;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string upper = UpperCaseAZ(entries[i]);
-    const bool namesInstance = Pos(":" + instance, upper) != 0;
+    const bool namesInstance = Pos(fieldStart, upper) != 0;
     const bool local = Pos(HostAddress, upper) != 0 || Pos(ComputerName, upper) != 0;
     if (namesInstance && local) {
       match = static_cast<int>(i);

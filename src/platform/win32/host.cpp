@@ -1,8 +1,10 @@
 // Win32 backend: Windows sockets 1.1 and the computer name.
 #include "platform/host.h"
 
-#include <windows.h>
+// winsock2.h must come before windows.h.
 #include <winsock2.h>
+
+#include <windows.h>
 
 #include <cstring>
 #include <vector>
