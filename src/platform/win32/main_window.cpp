@@ -380,9 +380,13 @@ MainWindow::Child* MainWindow::FindById(int id) {
   return nullptr;
 }
 
-HWND MainWindow::ChildWindow(const TControl& control) {
-  Child* child = Find(control);
-  return child == nullptr ? nullptr : child->window;
+HWND MainWindow::ChildWindow(const TControl& control) const {
+  for (const Child& child : children_) {
+    if (child.control == &control) {
+      return child.window;
+    }
+  }
+  return nullptr;
 }
 
 void MainWindow::PushAll() {

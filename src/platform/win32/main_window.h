@@ -37,6 +37,9 @@ class MainWindow : public ControlObserver {
 
   HWND Handle() const { return window_; }
 
+  // The native control that shows the object; null when none does.
+  HWND ChildWindow(const TControl& control) const;
+
   void ControlChanged(TControl& control, ControlProperty property) override;
 
  private:
@@ -62,7 +65,6 @@ class MainWindow : public ControlObserver {
 
   Child* Find(const TControl& control);
   Child* FindById(int id);
-  HWND ChildWindow(const TControl& control);
 
   // Object to window.
   void PushAll();
