@@ -26,6 +26,14 @@ class TextFile {
   // the first maxChars characters of it when the line is longer. False at end
   // of file or on a read error, with the piece left empty.
   virtual bool ReadPiece(std::size_t maxChars, std::string& piece) = 0;
+
+  // True once a read or a write has failed, which tells a read error from the
+  // end of the file.
+  virtual bool Failed() const = 0;
+
+  // Puts what was written on the disk itself, not only in the system's cache,
+  // so that a file moved into place afterwards survives a power cut whole.
+  virtual bool Commit() = 0;
 };
 
 // Null when the file cannot be opened in that mode. The file is closed when

@@ -1,10 +1,11 @@
 // Native backend: text files that behave as the Windows C runtime's text mode
 // does, so that files on disk match the target byte for byte. "\n" is written
 // as CR LF; reading folds CR LF to "\n" and stops at a Ctrl-Z.
-#include "platform/text_file.h"
+#include <unistd.h>
 
 #include <cstdio>
 
+#include "platform/native_files.h"
 #include "platform/text_piece.h"
 
 namespace platform {
@@ -34,6 +35,10 @@ class PosixTextFile : public TextFile {
     return ReadTextPiece(
         maxChars, piece, [this] { return NextChar(); }, [this](int c) { pending_ = c; });
   }
+
+  bool Failed() const override { return std::ferror(file_) != 0; }
+
+  bool Commit() override { return std::fflush(file_) == 0 && fsync(fileno(file_)) == 0; }
 
  private:
   int NextChar() {
@@ -83,7 +88,7 @@ const char* ModeText(TextFileMode mode) {
 
 }  // namespace
 
-std::unique_ptr<TextFile> OpenTextFile(const std::string& path, TextFileMode mode) {
+std::unique_ptr<TextFile> native::OpenTextFile(const std::string& path, TextFileMode mode) {
   std::FILE* file = std::fopen(path.c_str(), ModeText(mode));
   if (file == nullptr) {
     return nullptr;

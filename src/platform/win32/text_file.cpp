@@ -1,8 +1,9 @@
 // Win32 backend: text files in the C runtime's own text mode.
-#include "platform/text_file.h"
+#include <io.h>
 
 #include <cstdio>
 
+#include "platform/native_files.h"
 #include "platform/text_piece.h"
 
 namespace platform {
@@ -24,6 +25,10 @@ class RuntimeTextFile : public TextFile {
         [this](int c) { std::ungetc(c, file_); });
   }
 
+  bool Failed() const override { return std::ferror(file_) != 0; }
+
+  bool Commit() override { return std::fflush(file_) == 0 && _commit(_fileno(file_)) == 0; }
+
  private:
   std::FILE* file_;
 };
@@ -42,7 +47,7 @@ const char* ModeText(TextFileMode mode) {
 
 }  // namespace
 
-std::unique_ptr<TextFile> OpenTextFile(const std::string& path, TextFileMode mode) {
+std::unique_ptr<TextFile> native::OpenTextFile(const std::string& path, TextFileMode mode) {
   std::FILE* file = std::fopen(path.c_str(), ModeText(mode));
   if (file == nullptr) {
     return nullptr;

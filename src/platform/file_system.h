@@ -1,0 +1,21 @@
+// Whole-file operations on the machine's files. Each returns false on failure
+// and leaves the C library's error number for it in errno, so that a caller
+// can describe the error the way the C library does (std::strerror).
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Copies the file's bytes to `to`, replacing a file of that name.
+bool CopyFileReplacing(const std::string& from, const std::string& to);
+
+// Renames `from` to `to` in one step, replacing a file of that name: at every
+// moment `to` names either the file it named before or the moved one. Both
+// must be on the same volume.
+bool MoveFileReplacing(const std::string& from, const std::string& to);
+
+// Deletes a file (never a directory).
+bool RemoveFile(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Builds a Wine prefix that looks like a Windows server with Oracle installed,
+# from a scenario directory (its format: testbed/README.md):
+#   1. a copy of the template prefix (made once per test run, never changed here);
+#   2. the scenario's drive_c/ copied over the prefix's drive C:;
+#   3. the stand-in service exe as C:\testbed\oracle_standin_service.exe;
+#   4. a wineserver of the prefix's own, kept alive (services live only as long
+#      as it does), with Wine's system processes started away from our caller's
+#      output pipes;
+#   5. the scenario's registry.reg imported;
+#   6. the scenario's services created, and the running ones started.
+#
+# Usage: provision.sh SCENARIO_DIR PREFIX TEMPLATE_PREFIX STANDIN_EXE
+# PREFIX must not exist yet. On success the prefix's wineserver is left running:
+# end it with  WINEPREFIX=PREFIX wineserver -k  when done. On failure it is
+# ended here. DISPLAY, when set, is the display Wine's processes use.
+set -euo pipefail
+
+if [[ $# -ne 4 ]]; then
+  echo "usage: $0 SCENARIO_DIR PREFIX TEMPLATE_PREFIX STANDIN_EXE" >&2
+  exit 2
+fi
+scenario=$1
+prefix=$2
+template=$3
+standin_exe=$4
+
+fail() {
+  echo "provision: $*" >&2
+  exit 1
+}
+
+[[ -d "$scenario" ]] || fail "no scenario directory $scenario"
+[[ -f "$template/system.reg" ]] || fail "$template is not a Wine prefix (no system.reg)"
+[[ -f "$standin_exe" ]] || fail "no stand-in service exe $standin_exe"
+[[ ! -e "$prefix" ]] || fail "$prefix exists already"
+scenario=$(realpath "$scenario")
+template=$(realpath "$template")
+standin_exe=$(realpath "$standin_exe")
+
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+now() { date +%s.%N; }
+seconds_since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
+started=$(now)
+
+# --- 1. The template's copy --------------------------------------------------
+# A full copy (a clone where the file system can make one): tests change files
+# and the registry of their prefix, and none of that may reach the template.
+mkdir -p "$(dirname "$prefix")"
+prefix=$(realpath -m "$prefix")
+copy_started=$(now)
+cp -a --reflink=auto "$template" "$prefix"
+copy_seconds=$(seconds_since "$copy_started")
+
+# --- 2, 3. Files on drive C: --------------------------------------------------
+drive_c="$prefix/drive_c"
+if [[ -d "$scenario/drive_c" ]]; then
+  cp -R --preserve=mode,timestamps "$scenario/drive_c/." "$drive_c/"
+fi
+mkdir -p "$drive_c/testbed"
+cp "$standin_exe" "$drive_c/testbed/oracle_standin_service.exe"
+readonly standin_windows_path='C:\testbed\oracle_standin_service.exe'
+
+# --- 4. The prefix's own wineserver ------------------------------------------
+export WINEPREFIX="$prefix"
+server_started=""
+log=$(mktemp)
+on_exit() {
+  local status=$?
+  if [[ $status -ne 0 && -n "$server_started" ]]; then
+    wineserver -k >/dev/null 2>&1 || true
+  fi
+  rm -f "$log"
+}
+trap on_exit EXIT
+
+# Runs one Wine command with no tie to our output; its output is shown only
+# when it fails.
+run_wine() {
+  local what=$1
+  shift
+  if ! "$@" </dev/null >"$log" 2>&1; then
+    cat "$log" >&2
+    fail "$what failed"
+  fi
+}
+
+wineserver -p </dev/null >/dev/null 2>&1
+server_started=yes
+# Wine's own services and desktop start with the first program and outlive it:
+# start them here, where no caller's pipe can be inherited.
+run_wine "wineboot" wine wineboot
+
+# --- 5. Registry values -----------------------------------------------------
+# "reg import" rather than "regedit /S": regedit reports success even for a
+# file it could not read.
+if [[ -f "$scenario/registry.reg" ]]; then
+  header=$(head -n 1 "$scenario/registry.reg" | tr -d '\r')
+  [[ "$header" == "REGEDIT4" ]] || fail "$scenario/registry.reg does not start with REGEDIT4"
+  # Both importers skip a malformed line without a word; catch those here.
+  awk '
+    { sub(/\r$/, "") }
+    NR == 1 || continued || /^[[:space:]]*$/ || /^;/ || /^\[.*\]$/ || /^"([^"\\]|\\.)*"=/ || /^@=/ {
+      continued = /\\$/
+      next
+    }
+    { printf "line %d is not a key, a value or a comment: %s\n", NR, $0; bad = 1 }
+    END { exit bad }
+  ' "$scenario/registry.reg" >&2 || fail "$scenario/registry.reg is malformed"
+  cp "$scenario/registry.reg" "$drive_c/testbed/registry.reg"
+  run_wine "importing registry.reg" wine reg import 'C:\testbed\registry.reg'
+fi
+
+# --- 6. Services ------------------------------------------------------------
+services=0
+if [[ -f "$scenario/services" ]]; then
+  line_number=0
+  while IFS= read -r line || [[ -n "$line" ]]; do
+    line_number=$((line_number + 1))
+    line=${line%$'\r'}
+    [[ "$line" =~ ^[[:space:]]*(#.*)?$ ]] && continue
+    if [[ ! "$line" =~ ^[[:space:]]*([^[:space:]]+)[[:space:]]+(running|stopped)([[:space:]]+(.*[^[:space:]]))?[[:space:]]*$ ]]; then
+      fail "services line $line_number: expected 'NAME running|stopped [DISPLAY NAME]': $line"
+    fi
+    name=${BASH_REMATCH[1]}
+    state=${BASH_REMATCH[2]}
+    display=${BASH_REMATCH[4]:-$name}
+    run_wine "creating service $name" \
+      wine sc create "$name" binPath= "$standin_windows_path" DisplayName= "$display"
+    if [[ "$state" == running ]]; then
+      run_wine "starting service $name" wine net start "$name"
+    fi
+    services=$((services + 1))
+  done <"$scenario/services"
+fi
+
+echo "provision: $prefix from $(basename "$scenario"): $services services," \
+  "$(seconds_since "$started") s (template copy $copy_seconds s)"

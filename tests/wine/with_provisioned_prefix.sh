@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs a command in a freshly provisioned Wine prefix: a copy of the run's test
+# prefix (the template, $WINEPREFIX, kept alive by tests/wine/prefix.sh) turned
+# into a stand-in Oracle server by testbed/provision/provision.sh. The command
+# sees WINEPREFIX set to the new prefix, whose wineserver runs its services;
+# afterwards that wineserver is ended and the prefix removed. The command's exit
+# status is this script's.
+#
+# Usage: with_provisioned_prefix.sh SCENARIO_DIR STANDIN_EXE -- COMMAND [ARG...]
+# Environment: WINEPREFIX (the template), WINEDEBUG, WINEDLLOVERRIDES;
+# KELDPREP_KEEP_PREFIX=1 keeps the provisioned prefix for a look afterwards
+# (its wineserver is ended all the same).
+set -euo pipefail
+
+if [[ $# -lt 4 || "$3" != "--" ]]; then
+  echo "usage: $0 SCENARIO_DIR STANDIN_EXE -- COMMAND [ARG...]" >&2
+  exit 2
+fi
+scenario=$1
+standin_exe=$2
+shift 3
+: "${WINEPREFIX:?WINEPREFIX must name the template prefix (the wine fixture)}"
+template=$(realpath "$WINEPREFIX")
+here=$(dirname "$(realpath "$0")")
+provision="$here/../../testbed/provision/provision.sh"
+
+# The provisioned prefix lives beside the template: same file system, so the
+# copy can be a clone where the file system allows one.
+work=$(mktemp -d "$template.provisioned.XXXXXX")
+prefix="$work/prefix"
+
+# shellcheck disable=SC2317  # called by the trap below
+cleanup() {
+  if [[ -f "$prefix/system.reg" ]]; then
+    WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+  fi
+  if [[ "${KELDPREP_KEEP_PREFIX:-}" == 1 ]]; then
+    echo "kept the provisioned prefix $prefix" >&2
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# The run's display (see tests/wine/prefix.sh): Wine's processes of the new
+# prefix use it as well, and GUI scripts find it beside the prefix as usual.
+if [[ -f "$template.display" ]]; then
+  DISPLAY=$(cat "$template.display")
+  export DISPLAY
+  cp "$template.display" "$prefix.display"
+fi
+
+bash "$provision" "$scenario" "$prefix" "$template" "$standin_exe"
+
+status=0
+WINEPREFIX="$prefix" "$@" || status=$?
+exit "$status"
