@@ -6,8 +6,9 @@
 # window's own close command (Alt+F4), which must leave no closing line.
 #
 # Usage: smoke_test.sh EXE ARTIFACT_DIR
-# Environment (from the caller): WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES; a
-# wineserver and a display kept alive for the run by tests/wine/prefix.sh.
+# Environment (from the caller): WINEPREFIX, a server provisioned from
+# tests/scenarios/startup92 with its wineserver running (with_provisioned_prefix.sh),
+# WINEDEBUG, WINEDLLOVERRIDES; the display is found beside the prefix.
 set -euo pipefail
 
 if [[ $# -ne 2 ]]; then
@@ -55,6 +56,22 @@ display_file="$WINEPREFIX.display"
 DISPLAY=$(cat "$display_file")
 export DISPLAY
 echo "display $DISPLAY"
+
+# --- The server's tnsnames.ora ----------------------------------------------
+# The prefix is a provisioned 9.2 server (ORACLE_HOME C:\ORACLE\ORA92, instance
+# ORCL running). Its alias must name this machine, which only now is known.
+tnsnames_dir="$WINEPREFIX/drive_c/ORACLE/ORA92/NETWORK/ADMIN"
+mkdir -p "$tnsnames_dir"
+printf '%s\r\n' \
+  "ORCL.WORLD =" \
+  "  (DESCRIPTION =" \
+  "    (ADDRESS_LIST =" \
+  "      (ADDRESS = (PROTOCOL = TCP)(HOST = $(hostname))(PORT = 1521))" \
+  "    )" \
+  "    (CONNECT_DATA =" \
+  "      (SERVICE_NAME = ORCL)" \
+  "    )" \
+  "  )" >"$tnsnames_dir/tnsnames.ora"
 
 # --- Running the program ----------------------------------------------------
 # Starts keldprep.exe in a fresh working directory (where its log file lands)
@@ -110,6 +127,15 @@ import -window root "$shot"
 colours=$(convert "$shot" -format %k info:)
 [[ "$colours" -gt 1 ]] || fail "the screenshot $shot is blank: the window was not painted"
 echo "screenshot $shot ($colours colours)"
+
+# The start-up ran to its end: its first line and the Oracle home are logged,
+# and nothing was left waiting in a box (the click below would not end it).
+start_log="$run_dir/ou$start_day.log"
+[[ -f "$start_log" ]] || start_log="$run_dir/ou$(date +%d%m%y).log"
+grep -q 'KELDPREP.EXE is  beginning work.' "$start_log" ||
+  fail "the start-up line is missing from $start_log"
+grep -q 'Oracle Home is C:\\ORACLE\\ORA92' "$start_log" ||
+  fail "the start-up did not find the Oracle home: $(cat "$start_log")"
 
 # The window's X geometry is its client area (there is no window manager).
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -556,10 +556,12 @@ void MainWindow::OnCommand(int id, int code, HWND source) {
       break;
     case Kind::ComboBox: {
       auto& comboBox = static_cast<platform::TComboBox&>(*child->control);
+      bool changed = false;
       if (code == CBN_EDITCHANGE) {
         const std::string text = WindowText(source);
         FlagScope scope(writingBack_);
         comboBox.SetText(text);
+        changed = true;
       } else if (code == CBN_SELCHANGE) {
         // The edit part still shows the old text here.
         const LRESULT index = SendMessageA(source, CB_GETCURSEL, 0, 0);
@@ -567,7 +569,14 @@ void MainWindow::OnCommand(int id, int code, HWND source) {
           const std::string text = ComboBoxItemText(source, static_cast<int>(index));
           FlagScope scope(writingBack_);
           comboBox.SetText(text);
+          changed = true;
         }
+      }
+      // Typing and picking from the list are both the operator's change.
+      if (changed && &comboBox == &form_.ComboBox1) {
+        form_.ComboBox1Change();
+      } else if (changed && &comboBox == &form_.ComboBox2) {
+        form_.ComboBox2Change();
       }
       break;
     }
@@ -583,8 +592,12 @@ void MainWindow::OnCommand(int id, int code, HWND source) {
         form_.Button1Click();
       }
       break;
-    case Kind::Label:
     case Kind::SpeedButton:
+      if (code == BN_CLICKED && child->control == &form_.SpeedButton1) {
+        form_.SpeedButton1Click();
+      }
+      break;
+    case Kind::Label:
     case Kind::Memo:
       break;
   }
@@ -651,7 +664,17 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
 
+    case kFirstActivationMessage:
+      form_.FormActivate();
+      return 0;
+
     case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !activated_) {
+        // The start-up runs once the window has shown itself, not inside the
+        // activation itself, whose boxes would come before the window.
+        activated_ = true;
+        PostMessageA(window_, kFirstActivationMessage, 0, 0);
+      }
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus != nullptr && IsChild(window_, focus)) {

@@ -22,6 +22,9 @@ HWND MainWindowHandle();
 
 class MainWindow : public ControlObserver {
  public:
+  // Posted on the first activation: runs the form's start-up.
+  static constexpr UINT kFirstActivationMessage = WM_APP + 1;
+
   explicit MainWindow(TMF& form);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
@@ -83,6 +86,7 @@ class MainWindow : public ControlObserver {
   std::vector<Child> children_;
   std::size_t memoLinesShown_ = 0;
   HWND lastFocus_ = nullptr;
+  bool activated_ = false;
 
   // Set while the window is being brought in step with an object: the
   // notifications this causes are not the operator's.
