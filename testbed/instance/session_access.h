@@ -1,0 +1,58 @@
+// What a database session may ask of a stand-in instance: the boundary
+// between the simulated instance and the stand-in client library (oci.dll /
+// its native twin). The client library handles OCI's handles, binds, defines
+// and fetches; everything the server decides is answered here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// An error as the server reports it, the whole text: "ORA-01017: invalid
+// username/password; logon denied".
+struct DatabaseError {
+  std::string text;
+};
+
+struct ResultColumn {
+  std::string name;  // as the server names it, e.g. "BANNER", "VALUE$", "GROUP#"
+  bool isNumber = false;
+};
+
+// Every value as text (numbers in plain decimal); a NULL is empty text.
+struct ResultSet {
+  std::vector<ResultColumn> columns;
+  std::vector<std::vector<std::string>> rows;
+};
+
+struct BindValue {
+  std::string name;  // without the leading ':', any letter case
+  std::string value;
+};
+
+// What the client keeps of a logged-on session. The incarnation tells a
+// session whose instance has been restarted (or shut down) since the logon.
+struct SessionTicket {
+  std::string oracleHome;
+  std::string sid;
+  bool sysdba = false;
+  std::uint64_t incarnation = 0;
+};
+
+// Resolves alias through oracleHome's tnsnames.ora (NETWORK\ADMIN, or NET80\ADMIN
+// for 8.0) to the instance, and logs on as a real server would: a wrong password
+// gives ORA-01017, SYSDBA may log on to an idle instance, a normal logon there
+// gives ORA-01034, an unknown alias ORA-12154.
+bool LogOn(const std::string& oracleHome, const std::string& alias, const std::string& user,
+           const std::string& password, bool sysdba, SessionTicket& ticket,
+           DatabaseError& error);
+
+// Runs one statement on the session: the queries the product sends, answered
+// from the instance's state; anything else a real-looking ORA- error. A session
+// whose instance went down since the logon gets ORA-03113.
+bool Execute(const SessionTicket& ticket, const std::string& sql,
+             const std::vector<BindValue>& binds, ResultSet& result, DatabaseError& error);
+
+}  // namespace standin
