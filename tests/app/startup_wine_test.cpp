@@ -114,6 +114,28 @@ TEST_F(StartUpWineTest, FindsTheServerAndPreselects) {
   EXPECT_TRUE(View().boxes.empty());
 }
 
+TEST_F(StartUpWineTest, Net80ValueSendsTheReaderToTheNet80Folder) {
+  const std::string net80Path = "C:\\ORACLE\\ORA92\\NET80\\ADMIN\\tnsnames.ora";
+  std::filesystem::create_directories(std::filesystem::path(net80Path).parent_path());
+  WriteBytes(net80Path, TnsNamesFor("NET80ALIAS.WORLD", ThisHost(), "ORCL"));
+  platform::OpenLocalMachineKey("SOFTWARE\\ORACLE", platform::RegistryAccess::FullAccessCreating)
+      ->WriteString("NET80", "NET80");
+
+  form.FormActivate();
+  HKEY oracleKey = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORACLE", 0, KEY_ALL_ACCESS, &oracleKey) ==
+      ERROR_SUCCESS) {
+    RegDeleteValueA(oracleKey, "NET80");
+    RegCloseKey(oracleKey);
+  }
+  std::filesystem::remove_all("C:\\ORACLE\\ORA92\\NET80");
+
+  EXPECT_EQ(form.ComboBox2.Items(),
+            std::vector<std::string>{"NET80ALIAS.WORLD:" + ThisHost() + ":1521:ORCL"});
+  EXPECT_EQ(ConnectString, "NET80ALIAS");
+  EXPECT_TRUE(View().boxes.empty());
+}
+
 TEST_F(StartUpWineTest, NoMatchingAliasStops) {
   WriteBytes(kTnsNamesPath, TnsNamesFor("TEST.WORLD", ThisHost(), "TEST"));
   form.FormActivate();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/current_directory.h"
+#include "platform/process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -92,6 +93,21 @@ TEST(CurrentDirectory, ChangesAndReportsTheProcessDirectory) {
   EXPECT_FALSE(platform::ChangeCurrentDirectory("no-such-folder"));
   ASSERT_TRUE(platform::ChangeCurrentDirectory(start));
   EXPECT_EQ(platform::CurrentDirectory(), start);
+}
+
+TEST(Process, ExecutableDirectoryHoldsTheRunningProgram) {
+  const std::filesystem::path directory = platform::ExecutableDirectory();
+  ASSERT_FALSE(directory.empty());
+  bool found = false;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    found = found || entry.path().filename().string().rfind("platform_tests", 0) == 0;
+  }
+  EXPECT_TRUE(found) << directory;
+}
+
+TEST(Process, LocaleUpperCaseTurnsLettersOnly) {
+  EXPECT_EQ(platform::LocaleUpperCase("c:\\backup\\ora 9i_x.dbf\\"), "C:\\BACKUP\\ORA 9I_X.DBF\\");
+  EXPECT_EQ(platform::LocaleUpperCase(""), "");
 }
 
 }  // namespace
