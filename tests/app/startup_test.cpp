@@ -15,16 +15,7 @@ using platform::fake::View;
 using testing_support::ReadBytes;
 using Lines = std::vector<std::string>;
 
-const char kTnsNames[] =
-    "ORCL.WORLD =\r\n"
-    "  (DESCRIPTION =\r\n"
-    "    (ADDRESS_LIST =\r\n"
-    "      (ADDRESS = (PROTOCOL = TCP)(HOST = myhost)(PORT = 1521))\r\n"
-    "    )\r\n"
-    "    (CONNECT_DATA =\r\n"
-    "      (SERVICE_NAME = ORCL)\r\n"
-    "    )\r\n"
-    "  )\r\n";
+const std::string kTnsNames = testing_support::kOrclTnsNames;
 
 const Lines kGreeting = {
     "  The program is intended for checking Oracle server settings and setting up the necessary "

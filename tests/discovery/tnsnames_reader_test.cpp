@@ -13,16 +13,7 @@ using platform::fake::BoxKind;
 using platform::fake::View;
 using Entries = std::vector<std::string>;
 
-const char kOracle8iLayout[] =
-    "ORCL.WORLD =\r\n"
-    "  (DESCRIPTION =\r\n"
-    "    (ADDRESS_LIST =\r\n"
-    "      (ADDRESS = (PROTOCOL = TCP)(HOST = myhost)(PORT = 1521))\r\n"
-    "    )\r\n"
-    "    (CONNECT_DATA =\r\n"
-    "      (SERVICE_NAME = ORCL)\r\n"
-    "    )\r\n"
-    "  )\r\n";
+const std::string kOracle8iLayout = testing_support::kOrclTnsNames;
 
 Entries Parse(const std::string& text, const std::string& hostAddress = "10.0.0.5",
               const std::string& computerName = "MYHOST") {

@@ -13,6 +13,18 @@
 
 namespace testing_support {
 
+// The 8i layout of tnsnames.ora: ORCL.WORLD on host myhost, port 1521.
+inline const char kOrclTnsNames[] =
+    "ORCL.WORLD =\r\n"
+    "  (DESCRIPTION =\r\n"
+    "    (ADDRESS_LIST =\r\n"
+    "      (ADDRESS = (PROTOCOL = TCP)(HOST = myhost)(PORT = 1521))\r\n"
+    "    )\r\n"
+    "    (CONNECT_DATA =\r\n"
+    "      (SERVICE_NAME = ORCL)\r\n"
+    "    )\r\n"
+    "  )\r\n";
+
 class DiscoveryFixture : public FormFixture {
  protected:
   DiscoveryFixture() {
