@@ -16,8 +16,8 @@ namespace {
 constexpr char kWindowClass[] = "KELDPREP.TMF";
 
 // Outer size of the window when it opens.
-constexpr int kDefaultWidth = 640;
-constexpr int kDefaultHeight = 480;
+constexpr int kDefaultWidth = 760;
+constexpr int kDefaultHeight = 540;
 
 // Layout, in pixels of the client area.
 constexpr int kMargin = 8;
