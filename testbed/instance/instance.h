@@ -1,0 +1,152 @@
+// One simulated Oracle instance: its state on disk beside its Oracle home, read
+// and changed under a lock by every process that touches it, and what the
+// server does on startup, shutdown and the ALTER / CREATE statements the
+// utilities send. Output texts are the utilities' business (utility.h); this
+// says what happened, as events and ORA- error lines.
+//
+// State file: OracleHome\DATABASE\standin_<SID>.state, one "key=value" a line
+// (format in testbed/README.md). Lock: the same name with ".lock", held open
+// exclusively (Windows) or with flock (native) for the length of one change.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+enum class Status { Down, Started, Mounted, Open };
+
+struct LogGroup {
+  int number = 0;
+  std::int64_t bytes = 0;
+  std::vector<std::string> members;
+};
+
+// A parameter in force: name in lower case, its values without quotes.
+struct Parameter {
+  std::string name;
+  std::vector<std::string> values;
+};
+
+struct InstanceState {
+  std::string sid;
+  std::string oracleHome;  // Windows path; not stored, set from where the file was found
+  std::string release = "9.2.0.1.0";
+  std::string banner;  // empty: the release's usual banner
+  std::string password = "change_on_install";
+  bool serviceRunning = true;
+  std::string serviceStart =
+      "open";  // what starting OracleService<SID> does: open, mount, nomount, none
+  Status status = Status::Down;
+  bool restricted = false;
+  bool archiveLogMode = false;
+  bool needsRecovery = false;  // shut down by abort (or a stopped service) while open
+  std::string characterSet = "WE8ISO8859P1";
+  std::uint64_t incarnation = 1;
+  std::int64_t logSequence = 1;
+  std::vector<LogGroup> groups;
+  std::vector<Parameter> parameters;          // in force while started
+  std::string spfileInUse;                    // the server parameter file read at startup, if any
+  std::map<std::string, std::string> faults;  // knob -> argument (may be empty)
+  std::vector<std::string> unknownLines;      // kept as they were
+
+  // 80, 81 or 92 from the release text.
+  int Generation() const;
+  std::string Banner() const;
+  bool HasFault(const std::string& knob) const { return faults.count(knob) != 0; }
+  const Parameter* FindParameter(const std::string& name) const;
+  // v$parameter's VALUE: the values joined by ", "; empty when not set.
+  std::string ParameterValue(const std::string& name) const;
+  // The control files the instance mounts (control_files, or the default).
+  std::vector<std::string> ControlFiles() const;
+  std::string ArchiveDestination() const;
+  bool ArchiverStarted() const;
+};
+
+std::string StatusText(Status status);
+bool ParseState(const std::vector<std::string>& lines, InstanceState& state, std::string& error);
+std::vector<std::string> FormatState(const InstanceState& state);
+
+std::string StateFilePath(const std::string& oracleHome, const std::string& sid);
+bool StateExists(const std::string& oracleHome, const std::string& sid);
+
+// Reads the state under the instance's lock, calls change, and writes the state
+// back when change returns true. False (with a reason) when there is no state
+// file or it cannot be read or written.
+bool WithState(const std::string& oracleHome, const std::string& sid,
+               const std::function<bool(InstanceState&)>& change, std::string& error);
+// Reads the state (under the lock) without changing it.
+bool ReadState(const std::string& oracleHome, const std::string& sid, InstanceState& state,
+               std::string& error);
+// Writes a whole new state file (provisioning, native scenario trees).
+bool WriteNewState(const InstanceState& state, std::string& error);
+
+// ---- What the server does ------------------------------------------------------
+
+enum class Event {
+  InstanceStarted,
+  DatabaseMounted,
+  DatabaseOpened,
+  DatabaseClosed,
+  DatabaseDismounted,
+  InstanceShutDown
+};
+
+// In the order the utility prints them: an event, or an error line (ORA-, and
+// LRM- under ORA-01078).
+struct OutcomeItem {
+  bool isError = false;
+  Event event = Event::InstanceStarted;
+  std::string text;
+};
+
+struct Outcome {
+  std::vector<OutcomeItem> items;
+  void Add(Event event) { items.push_back({false, event, ""}); }
+  void Error(const std::string& text) { items.push_back({true, Event::InstanceStarted, text}); }
+  void Append(const Outcome& other) {
+    items.insert(items.end(), other.items.begin(), other.items.end());
+  }
+  bool Ok() const;
+  std::vector<std::string> Errors() const;
+};
+
+enum class StartStage { Nomount, Mount, Open };
+
+// Reads the parameters the way the server does: for 9.2 spfile<SID>.ora (then
+// spfile.ora) in OracleHome\DATABASE first, else init<SID>.ora there, following
+// IFILE and SPFILE=.
+bool ReadStartupParameters(const InstanceState& state, std::vector<Parameter>& parameters,
+                           std::string& spfileUsed, std::vector<std::string>& errors);
+
+Outcome Startup(InstanceState& state, StartStage stage, bool restrict);
+// mode: normal, immediate, transactional, abort
+Outcome Shutdown(InstanceState& state, const std::string& mode);
+Outcome MountDatabase(InstanceState& state);
+Outcome OpenDatabase(InstanceState& state);
+
+// The statements the utilities pass on to the server (SQL text without the
+// final ';'). Success: the kind of feedback ("Database altered.", "System
+// altered.", "File created.", or "Statement processed." in Server Manager is
+// the utility's choice); errors in outcome.errors. recognised is false for a
+// statement that is none of these.
+enum class Feedback { None, DatabaseAltered, SystemAltered, FileCreated };
+Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& feedback,
+                     bool& recognised);
+
+// Writes the server parameter file in the stand-in's own text form.
+std::vector<std::string> FormatParameterFile(const std::vector<Parameter>& parameters,
+                                             bool serverForm);
+// One line of a parameter file (text form, or the "*.name=value" form of the
+// server's files): false for a blank or comment line, or one for another SID.
+// The name comes back in lower case, the values without quotes or parentheses.
+bool ParseParameterLine(const std::string& line, const std::string& sid, Parameter& parameter);
+void SetParameter(std::vector<Parameter>& parameters, const Parameter& parameter);
+
+// The default location of the server parameter file.
+std::string DefaultSpfilePath(const InstanceState& state);
+
+}  // namespace standin
