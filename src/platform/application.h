@@ -18,6 +18,10 @@ void CloseMainWindow();
 // Asks the message loop to end once control returns to it.
 void TerminateApplication();
 
+// Paints the main window now, while a handler is still running, so that the
+// lines it has just added show before it goes on.
+void RepaintMainWindow();
+
 // The standard box for an exception: the message (with a closing full stop),
 // the application's title as caption and the stop icon.
 void ShowException(const std::string& message);

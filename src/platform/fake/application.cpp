@@ -19,6 +19,10 @@ void TerminateApplication() {
   ++fake::View().terminateRequests;
 }
 
+void RepaintMainWindow() {
+  ++fake::View().repaintRequests;
+}
+
 void ShowException(const std::string& message) {
   fake::RecordBox(fake::BoxKind::Exception, message);
 }

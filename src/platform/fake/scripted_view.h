@@ -28,6 +28,7 @@ struct ScriptedView {
   std::function<void(const ShownBox&)> onBox;
   int closeRequests = 0;
   int terminateRequests = 0;
+  int repaintRequests = 0;
   int runs = 0;
   // File dialogs: the name each was shown with, and the answers still to give
   // (none left: cancelled).

@@ -50,6 +50,13 @@ void TerminateApplication() {
   PostQuitMessage(0);
 }
 
+void RepaintMainWindow() {
+  HWND mainWindow = win32::MainWindowHandle();
+  if (mainWindow != nullptr) {
+    RedrawWindow(mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
+}
+
 void ShowException(const std::string& message) {
   std::string text = message;
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {

@@ -1,0 +1,34 @@
+// Native backend of the client library loader, for tests: dlopen of the path
+// the test's Oracle home gives (its BIN/oci.so, the stand-in's native twin).
+#include <dlfcn.h>
+
+#include "platform/database.h"
+#include "platform/oci/client_library.h"
+
+namespace platform {
+
+std::string OracleClientLibraryPath(const std::string& oracleHome) {
+  return oracleHome + "/BIN/oci.so";
+}
+
+namespace oci_client {
+
+bool IsFullPath(const std::string& path) {
+  return !path.empty() && path.front() == '/';
+}
+
+void* OpenSharedLibrary(const std::string& path, std::string& reason) {
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* error = dlerror();
+    reason = error != nullptr ? error : "cannot be loaded";
+  }
+  return library;
+}
+
+void* FindExport(void* library, const char* name) {
+  return dlsym(library, name);
+}
+
+}  // namespace oci_client
+}  // namespace platform
