@@ -833,7 +833,7 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
 
   static const std::regex kCharacterSet("^ALTER DATABASE CHARACTER SET ([A-Z0-9_]+)$");
   static const std::regex kAddMember(
-      "^ALTER DATABASE ADD LOGFILE MEMBER((?:,?'(?:[^']|'')*')+) TO GROUP ([0-9]+)$");
+      "^ALTER DATABASE ADD LOGFILE MEMBER ((?:,?'(?:[^']|'')*')+) TO GROUP ([0-9]+)$");
   static const std::regex kJobQueue("^ALTER SYSTEM SET JOB_QUEUE_PROCESSES=([0-9]+)$");
   static const std::regex kAlterSystemSet("^ALTER SYSTEM SET .*$");
   bool known =

@@ -61,6 +61,32 @@ if [[ -d "$scenario/drive_c" ]]; then
 fi
 mkdir -p "$drive_c/testbed"
 cp "$standin_exe" "$drive_c/testbed/oracle_standin_service.exe"
+# The simulated instance and its utilities: the scenario's instance file becomes
+# OracleHome\DATABASE\standin_<SID>.state (down, its service not yet started:
+# starting OracleService<SID> below starts it), and sqlplusw.exe / svrmgr30.exe,
+# built beside the service exe, go into OracleHome\BIN.
+if [[ -f "$scenario/instance" ]]; then
+  home=$(sed -n 's/^home=//p' "$scenario/instance" | tr -d '\r' | head -n 1)
+  sid=$(sed -n 's/^sid=//p' "$scenario/instance" | tr -d '\r' | head -n 1)
+  [[ "$home" =~ ^[Cc]:\\(.+)$ ]] || fail "instance: home= is not a path on C: ($home)"
+  [[ -n "$sid" ]] || fail "instance: no sid="
+  home_dir="$drive_c/${BASH_REMATCH[1]//\\//}"
+  # The scenario's folders keep their own letter case; find DATABASE and BIN
+  # in it as Windows would, whatever the case.
+  database_dir=$(find "$home_dir" -maxdepth 1 -iname database -type d | head -n 1)
+  database_dir=${database_dir:-$home_dir/DATABASE}
+  bin_dir=$(find "$home_dir" -maxdepth 1 -iname bin -type d | head -n 1)
+  bin_dir=${bin_dir:-$home_dir/BIN}
+  mkdir -p "$database_dir" "$bin_dir"
+  grep -v -e '^home=' -e '^service=' -e '^status=' "$scenario/instance" |
+    tr -d '\r' >"$database_dir/standin_${sid^^}.state"
+  printf 'service=stopped\nstatus=down\n' >>"$database_dir/standin_${sid^^}.state"
+  for utility in sqlplusw.exe svrmgr30.exe; do
+    utility_exe="$(dirname "$standin_exe")/$utility"
+    [[ -f "$utility_exe" ]] || fail "no stand-in utility $utility_exe"
+    cp "$utility_exe" "$bin_dir/$utility"
+  done
+fi
 readonly standin_windows_path='C:\testbed\oracle_standin_service.exe'
 
 # --- 4. The prefix's own wineserver ------------------------------------------

@@ -1,10 +1,8 @@
 // What a stand-in Oracle service does between its start and its stop.
 //
-// For now the stand-in only has to be a real service that the service manager
-// starts, lists and stops. The simulated instance behind OracleService<SID>
-// (started with the service when the scenario says so, shut down with abort
-// when the service stops) belongs here, and only here: the service plumbing in
-// service_host.cpp stays as it is.
+// The simulated instance behind OracleService<SID> is started with the service
+// (as far as its state's service_start says) and shut down with abort when the
+// service stops; the service plumbing in service_host.cpp stays as it is.
 #pragma once
 
 #include <string>

@@ -1,0 +1,62 @@
+// The Oracle command-line utilities as the product runs them: sqlplusw.exe
+// (8.1.x, 9.x; logs on from its command line) and svrmgr30.exe (8.0.4; logs on
+// from the script's connect line). Each runs a script of commands against the
+// simulated instance and prints what the real utility prints, into its window
+// (here: the console stream) and into the spool file the script names.
+#pragma once
+
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "instance.h"
+#include "session_access.h"
+
+namespace standin {
+
+enum class Flavor { SqlPlus, ServerManager };
+
+class Utility {
+ public:
+  Utility(Flavor flavor, std::string oracleHome, std::ostream& console);
+
+  // "user/password@alias [as sysdba]", as on the command line or after CONNECT.
+  void Connect(const std::string& logon);
+  // Runs the script (a Windows path); false when it cannot be opened.
+  bool RunScript(const std::string& path);
+  // One command or statement (without its line end).
+  void Command(const std::string& text);
+  bool Exited() const { return exited_; }
+  void CloseSpool();
+
+ private:
+  void Print(const std::string& line);
+  void PrintEvents(const Outcome& outcome);
+  void PrintStatementError(const std::string& statement, const std::vector<std::string>& errors);
+  bool NeedSysdba();
+  // Runs change on the instance's state under its lock.
+  bool Change(const std::function<void(InstanceState&)>& change);
+  void Hang(const std::string& knobArgument);
+
+  void Spool(const std::string& argument);
+  void Startup(const std::vector<std::string>& words);
+  void Shutdown(const std::vector<std::string>& words);
+  void ArchiveLogList();
+  void Statement(const std::string& statement);
+
+  Flavor flavor_;
+  std::string oracleHome_;
+  std::ostream& console_;
+  std::ofstream spool_;
+  bool connected_ = false;
+  SessionTicket ticket_;
+  bool exited_ = false;
+};
+
+// The whole program of either utility: arguments as main gets them (without
+// the program name); the Oracle home it belongs to.
+int UtilityMain(Flavor flavor, const std::string& oracleHome,
+                const std::vector<std::string>& arguments, std::ostream& console);
+
+}  // namespace standin
