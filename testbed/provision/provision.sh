@@ -61,6 +61,19 @@ if [[ -d "$scenario/drive_c" ]]; then
 fi
 mkdir -p "$drive_c/testbed"
 cp "$standin_exe" "$drive_c/testbed/oracle_standin_service.exe"
+
+# The stand-in client library, when STANDIN_OCI_DLL names it, in the BIN folder
+# of the Oracle home that the scenario's instance file gives (home=C:\...).
+if [[ -n "${STANDIN_OCI_DLL:-}" ]]; then
+  [[ -f "$STANDIN_OCI_DLL" ]] || fail "no stand-in client library $STANDIN_OCI_DLL"
+  [[ -f "$scenario/instance" ]] || fail "STANDIN_OCI_DLL needs the scenario's instance file"
+  oracle_home=$(sed -n 's/^home=//p' "$scenario/instance" | tr -d '\r' | head -n 1)
+  [[ "$oracle_home" =~ ^[Cc]:\\(.+)$ ]] || fail "instance: home= is not a path on C: ($oracle_home)"
+  oracle_bin="$drive_c/${BASH_REMATCH[1]//\\//}/BIN"
+  mkdir -p "$oracle_bin"
+  cp "$STANDIN_OCI_DLL" "$oracle_bin/oci.dll"
+fi
+
 # The simulated instance and its utilities: the scenario's instance file becomes
 # OracleHome\DATABASE\standin_<SID>.state (down, its service not yet started:
 # starting OracleService<SID> below starts it), and sqlplusw.exe / svrmgr30.exe,
