@@ -92,6 +92,7 @@ void Utility::Connect(const std::string& logon) {
   size_t slash = text.find('/');
   std::string user = text.substr(0, slash);
   std::string password = slash == std::string::npos ? "" : text.substr(slash + 1);
+  bool wasConnected = connected_;
   connected_ = false;
   DatabaseError error;
   if (!LogOn(oracleHome_, alias, user, password, sysdba, ticket_, error)) {
@@ -99,6 +100,11 @@ void Utility::Connect(const std::string& logon) {
       Print("ERROR:");
       Print(error.text);
       Print("");
+      Print("");
+      // A failed CONNECT has ended the session it replaced, and SQL*Plus says so.
+      if (wasConnected) {
+        Print("Warning: You are no longer connected to ORACLE.");
+      }
     } else {
       Print(error.text);
     }

@@ -103,14 +103,10 @@ TEST(StandinSqlPlus, RefusalsAsTheServerGivesThem) {
        {"alter database archivelog", "*", "ERROR at line 1:",
         "ORA-01126: database must be mounted in this instance and not open in any instance", ""}},
       {{"startup;"}, {"ORA-01081: cannot start already-running ORACLE - shut it down first"}},
-      // The character set: restricted session first, and only a superset.
+      // The character set: restricted session first (supersets: StandinCharacterSet).
       {{"ALTER DATABASE CHARACTER SET CL8MSWIN1251;"},
        {"ALTER DATABASE CHARACTER SET CL8MSWIN1251", "*",
         "ERROR at line 1:", "ORA-12719: operation requires database is in RESTRICTED mode", ""}},
-      {{"ALTER SYSTEM ENABLE RESTRICTED SESSION;", "ALTER DATABASE CHARACTER SET CL8MSWIN1251;"},
-       {"", "System altered.", "", "ALTER DATABASE CHARACTER SET CL8MSWIN1251", "*",
-        "ERROR at line 1:", "ORA-12712: new character set must be a superset of old character set",
-        ""}},
       {{"shutdown abort;", "shutdown immediate;", "alter database open;"},
        {"ORACLE instance shut down.", "ORA-01034: ORACLE not available",
         "ORA-27101: shared memory realm does not exist", "alter database open", "*",
@@ -158,7 +154,7 @@ TEST(StandinLogOnInScripts, RefusedLogonsLeaveTheirError) {
   EXPECT_EQ(
       RunUtility(Flavor::SqlPlus, kHome81, "",
                  {"spool svrORCL.log;", "connect sys/change_on_install@ORCL as sysdba;", "exit;"}),
-      Lines({"ERROR:", "ORA-01031: insufficient privileges", ""}));
+      Lines({"ERROR:", "ORA-01031: insufficient privileges", "", ""}));
 }
 
 TEST(StandinStartup, ReadsTheParameterFilesAsTheServerDoes) {
@@ -327,6 +323,164 @@ TEST(StandinState, TwoProcessesChangingAtOnceLoseNoUpdate) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   EXPECT_EQ(server.State(kHome92).logSequence, before + 2 * kSwitches);
+}
+
+TEST(StandinSpool, EachCommandSpoolsTheUtilitysMessages) {
+  struct Case {
+    const char* logon;  // on the command line; "" for none
+    std::vector<std::string> body;
+    std::vector<std::string> spool;
+  };
+  const std::vector<std::string> kClosed = {"Database closed.", "Database dismounted.",
+                                            "ORACLE instance shut down."};
+  const Case cases[] = {
+      {"", {"connect sys/change_on_install@ORCL as sysdba;"}, {"Connected."}},
+      {kSysdba,
+       {"shutdown abort;", "connect sys/change_on_install@ORCL as sysdba;"},
+       {"ORACLE instance shut down.", "Connected to an idle instance."}},
+      // A failed CONNECT ends the session it was to replace.
+      {kSysdba,
+       {"connect sys/wrong@ORCL as sysdba;", "shutdown abort;"},
+       {"ERROR:", "ORA-01017: invalid username/password; logon denied", "", "",
+        "Warning: You are no longer connected to ORACLE.", "SP2-0640: Not connected"}},
+      {"",
+       {"connect sys/change_on_install@ORCL;", "shutdown immediate;"},
+       {"Connected.", "ORA-01031: insufficient privileges"}},
+      {kSysdba,
+       {"shutdown immediate;", "startup;"},
+       Concat({kClosed, kStarted92, {"Database mounted.", "Database opened."}})},
+      {kSysdba,
+       {"shutdown immediate;", "startup mount;", "alter system switch logfile;"},
+       Concat({kClosed,
+               kStarted92,
+               {"Database mounted.", "alter system switch logfile", "*",
+                "ERROR at line 1:", "ORA-01109: database not open", ""}})},
+      {kSysdba,
+       {"shutdown immediate;", "startup nomount;", "alter database open;"},
+       Concat({kClosed,
+               kStarted92,
+               {"alter database open", "*", "ERROR at line 1:", "ORA-01507: database not mounted",
+                ""}})},
+      {kSysdba,
+       {"alter system switch logfile;", "ALTER SYSTEM SET JOB_QUEUE_PROCESSES=0;"},
+       {"", "System altered.", "", "", "System altered.", ""}},
+  };
+  for (const Case& c : cases) {
+    StandinFixture server("ora92_needs_everything");
+    std::vector<std::string> script = {"spool off;", "spool svrORCL.log;"};
+    script.insert(script.end(), c.body.begin(), c.body.end());
+    script.push_back("exit;");
+    EXPECT_EQ(RunUtility(Flavor::SqlPlus, kHome92, c.logon, script), Lines(c.spool))
+        << c.body.front();
+  }
+}
+
+TEST(StandinCharacterSet, OnlyAStrictSupersetIsAccepted) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"US7ASCII", "CL8MSWIN1251", true},
+      {"US7ASCII", "WE8ISO8859P1", true},
+      {"UTF8", "AL32UTF8", true},
+      // Not strict supersets: characters of the old set would change meaning.
+      {"WE8ISO8859P1", "CL8MSWIN1251", false},
+      {"CL8MSWIN1251", "US7ASCII", false},
+      {"AL32UTF8", "UTF8", false},
+      {"CL8ISO8859P5", "CL8MSWIN1251", false},
+  };
+  for (const Case& c : cases) {
+    standin::InstanceState state;
+    state.sid = "ORCL";
+    state.status = standin::Status::Open;
+    state.restricted = true;
+    state.characterSet = c.from;
+    standin::Feedback feedback = standin::Feedback::None;
+    bool recognised = false;
+    standin::Outcome outcome = standin::RunStatement(
+        state, std::string("ALTER DATABASE CHARACTER SET ") + c.to, feedback, recognised);
+    EXPECT_TRUE(recognised);
+    std::string what = std::string(c.from) + " -> " + c.to;
+    if (c.accepted) {
+      EXPECT_TRUE(outcome.Ok()) << what;
+      EXPECT_EQ(feedback, standin::Feedback::DatabaseAltered) << what;
+      EXPECT_EQ(state.characterSet, c.to) << what;
+    } else {
+      EXPECT_EQ(outcome.Errors(),
+                std::vector<std::string>{
+                    "ORA-12712: new character set must be a superset of old character set"})
+          << what;
+      EXPECT_EQ(state.characterSet, c.from) << what;
+    }
+  }
+}
+
+// The product's conversion script (restart in restricted mode, change the set,
+// restart) on each shipped server that needs it.
+TEST(StandinCharacterSet, ConversionScriptOnTheShippedScenarios) {
+  struct Case {
+    const char* scenario;
+    const char* home;
+    Flavor flavor;
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"ora92_needs_everything", kHome92, Flavor::SqlPlus, "US7ASCII", "CL8MSWIN1251"},
+      {"ora817_needs_everything", kHome81, Flavor::SqlPlus, "US7ASCII", "CL8MSWIN1251"},
+      {"ora817_ifile_needs_everything", kHome81, Flavor::SqlPlus, "US7ASCII", "CL8MSWIN1251"},
+      {"ora804_needs_everything", kHome80, Flavor::ServerManager, "US7ASCII", "CL8MSWIN1251"},
+      {"ora92_we8iso_refused", kHome92, Flavor::SqlPlus, "WE8ISO8859P1", "WE8ISO8859P1"},
+  };
+  const std::vector<std::string> kBody = {"spool svrORCL.log;",
+                                          "SHUTDOWN IMMEDIATE;",
+                                          "STARTUP MOUNT;",
+                                          "ALTER SYSTEM ENABLE RESTRICTED SESSION;",
+                                          "ALTER SYSTEM SET JOB_QUEUE_PROCESSES=0;",
+                                          "ALTER DATABASE OPEN;",
+                                          "ALTER DATABASE CHARACTER SET CL8MSWIN1251;",
+                                          "SHUTDOWN IMMEDIATE;",
+                                          "STARTUP OPEN;",
+                                          "alter system switch logfile;",
+                                          "exit;"};
+  const std::string kRefused =
+      "ORA-12712: new character set must be a superset of old character set";
+  for (const Case& c : cases) {
+    StandinFixture server(c.scenario);
+    EXPECT_EQ(server.State(c.home).characterSet, c.before) << c.scenario;
+    std::vector<std::string> script = {"spool off;"};
+    std::string logon = kSysdba;
+    if (c.flavor == Flavor::ServerManager) {
+      script.push_back("connect internal/change_on_install@ORCL;");
+      logon.clear();
+    }
+    script.insert(script.end(), kBody.begin(), kBody.end());
+    std::string spool = RunUtility(c.flavor, c.home, logon, script);
+    standin::InstanceState state = server.State(c.home);
+    EXPECT_EQ(state.characterSet, c.after) << c.scenario << "\n" << spool;
+    EXPECT_EQ(state.status, standin::Status::Open) << c.scenario;
+    EXPECT_EQ(spool.find(kRefused) != std::string::npos, std::string(c.after) != "CL8MSWIN1251")
+        << c.scenario << "\n"
+        << spool;
+  }
+  // The refusal as SQL*Plus 9.2 spools the whole script.
+  StandinFixture server("ora92_we8iso_refused");
+  std::vector<std::string> script = {"spool off;"};
+  script.insert(script.end(), kBody.begin(), kBody.end());
+  const std::vector<std::string> kClosed = {"Database closed.", "Database dismounted.",
+                                            "ORACLE instance shut down."};
+  EXPECT_EQ(
+      RunUtility(Flavor::SqlPlus, kHome92, kSysdba, script),
+      Lines(Concat({kClosed,
+                    kStarted92,
+                    {"Database mounted.", "", "System altered.", "", "", "System altered.", "", "",
+                     "Database altered.", "", "ALTER DATABASE CHARACTER SET CL8MSWIN1251", "*",
+                     "ERROR at line 1:", kRefused, ""},
+                    kClosed,
+                    kStarted92,
+                    {"Database mounted.", "Database opened.", "", "System altered.", ""}})));
 }
 
 }  // namespace

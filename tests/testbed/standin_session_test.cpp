@@ -124,7 +124,7 @@ TEST(StandinQueries, AnswerTheProductsStatementsFromTheState) {
         "PL/SQL Release 9.2.0.1.0 - Production", "CORE\t9.2.0.1.0\tProduction",
         "TNS for 32-bit Windows: Version 9.2.0.1.0 - Production",
         "NLSRTL Version 9.2.0.1.0 - Production"}},
-      {"SELECT VALUE$ FROM SYS.PROPS$ WHERE NAME='NLS_CHARACTERSET'", {"VALUE$", "WE8ISO8859P1"}},
+      {"SELECT VALUE$ FROM SYS.PROPS$ WHERE NAME='NLS_CHARACTERSET'", {"VALUE$", "US7ASCII"}},
       {"select value from sys.v_$parameter where name = 'control_files'",
        {"VALUE",
         "C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL, C:\\oracle\\oradata\\ORCL\\CONTROL02.CTL, "
