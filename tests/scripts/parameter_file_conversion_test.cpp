@@ -29,7 +29,7 @@ constexpr char kPointer[] =
     "#by KELDPREP.EXE 31.03.03\r\n"
     "SPFILE='C:\\oracle\\ora92\\DATABASE\\spfileORCL.ora'\r\n";
 
-class ConversionTest : public testing_support::ScriptFixture {
+class ConversionTest : public testing_support::FakeUtilityFixture {
  protected:
   ConversionTest() {
     std::filesystem::create_directories(Database());

@@ -25,7 +25,6 @@ class ScriptFixture : public FormFixture {
   ScriptFixture() {
     setenv("KELDPREP_DRIVE_ROOT", dir.Path().c_str(), 1);
     std::filesystem::create_directories(dir.Path() / "c");
-    platform::fake::ResetProcesses();
     platform::fake::SetExecutableDirectory((dir.Path() / "program").string());
     std::filesystem::create_directories(dir.Path() / "program");
     LogFileName = "ou310303.log";
@@ -36,10 +35,7 @@ class ScriptFixture : public FormFixture {
     ConnectPassword = "secret";
     UseRelease(kRelease9);
   }
-  ~ScriptFixture() override {
-    unsetenv("KELDPREP_DRIVE_ROOT");
-    platform::fake::ResetProcesses();
-  }
+  ~ScriptFixture() override { unsetenv("KELDPREP_DRIVE_ROOT"); }
 
   // The run settings the preparation procedure makes for the release.
   void UseRelease(int kind) {
@@ -71,6 +67,14 @@ class ScriptFixture : public FormFixture {
     form.Memo1.SetLines({""});
     platform::fake::ResetView();
   }
+
+};
+
+// The same with the fake process starts: the test plays the utility.
+class FakeUtilityFixture : public ScriptFixture {
+ protected:
+  FakeUtilityFixture() { platform::fake::ResetProcesses(); }
+  ~FakeUtilityFixture() override { platform::fake::ResetProcesses(); }
 
   // Each started utility writes the next of these spools (CR LF on disk) into
   // the current directory and notes the script it was given; a start past the

@@ -70,7 +70,7 @@ std::vector<Operation> Operations() {
   };
 }
 
-class ScriptRunnerTest : public testing_support::ScriptFixture {};
+class ScriptRunnerTest : public testing_support::FakeUtilityFixture {};
 
 TEST_F(ScriptRunnerTest, EachOperationWritesItsScriptForEachRelease) {
   for (const Operation& op : Operations()) {

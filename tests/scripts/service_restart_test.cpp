@@ -20,7 +20,7 @@ using platform::fake::View;
 using testing_support::Lines;
 using testing_support::ReadBytes;
 
-class ServiceRestartTest : public testing_support::ScriptFixture {
+class ServiceRestartTest : public testing_support::FakeUtilityFixture {
  protected:
   ServiceRestartTest() {
     ServiceList = {"OracleServiceORCL", "OracleOraHome92TNSListener", "OracleStartORCL"};

@@ -44,7 +44,7 @@ struct Outcome {
   bool spoolLeftForControlFileCopy;  // SpoolFile on disk afterwards (caller keeps it)
 };
 
-class ShutdownFallbackTest : public testing_support::ScriptFixture {
+class ShutdownFallbackTest : public testing_support::FakeUtilityFixture {
  protected:
   ShutdownFallbackTest() {
     ServiceList = {"OracleServiceORCL", "OracleOraHome92TNSListener"};
