@@ -8,8 +8,22 @@
 
 namespace platform {
 
+namespace {
+
+// Windows drops trailing blanks from a file name ("c:\svrORCL.bat " names
+// c:\svrORCL.bat), but Wine decides whether the program is a batch file from
+// the name's last characters and refuses "c:\svrORCL.bat " as a bad program
+// (error 193): the name is given without them, which names the same file.
+std::string WithoutTrailingBlanks(const std::string& name) {
+  const std::size_t end = name.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+}  // namespace
+
 bool StartProcess(const std::string& applicationName, const std::string& commandLine,
                   StartedProcess& started) {
+  const std::string program = WithoutTrailingBlanks(applicationName);
   // CreateProcessA may write into the command line: it gets a copy of its own.
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');
@@ -20,7 +34,7 @@ bool StartProcess(const std::string& applicationName, const std::string& command
   startup.wShowWindow = SW_SHOW;
   PROCESS_INFORMATION process;
   ZeroMemory(&process, sizeof process);
-  if (!CreateProcessA(applicationName.empty() ? nullptr : applicationName.c_str(), line.data(),
+  if (!CreateProcessA(program.empty() ? nullptr : program.c_str(), line.data(),
                       nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP, nullptr, nullptr,
                       &startup, &process)) {
     return false;
