@@ -23,9 +23,9 @@ std::string Sid() {
 bool WritePointerFile(const std::string& initFile) {
   const std::string fresh = initFile + ".new";
   const std::string lines = "#Previous version of " + InstanceInitFile() + "\n" +
-                            "#was renamed to " + DatabaseFolderCopy() + "\n" +
-                            "#by KELDPREP.EXE " + DateText(platform::CurrentLocalTime()) + "\n" +
-                            "SPFILE='" + ServerParameterFile() + "'\n";
+                            "#was renamed to " + DatabaseFolderCopy() + "\n" + "#by KELDPREP.EXE " +
+                            DateText(platform::CurrentLocalTime()) + "\n" + "SPFILE='" +
+                            ServerParameterFile() + "'\n";
   std::unique_ptr<platform::TextFile> file =
       platform::OpenTextFile(fresh, platform::TextFileMode::Create);
   bool ok = file && file->Write(lines) && file->Commit();

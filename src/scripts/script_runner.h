@@ -30,9 +30,9 @@ struct ScriptRun {
 
 // Results of every script operation.
 enum : int {
-  kScriptRan = 0,            // written, started and waited for; the spool tells the rest
-  kScriptNotCreated = -1,    // ScriptFile cannot be written; nothing ran
-  kScriptNotStarted = -2,    // the utility cannot be started
+  kScriptRan = 0,          // written, started and waited for; the spool tells the rest
+  kScriptNotCreated = -1,  // ScriptFile cannot be written; nothing ran
+  kScriptNotStarted = -2,  // the utility cannot be started
 };
 
 // Writes ScriptFile, journals it, runs ToolCommand with CommandString +

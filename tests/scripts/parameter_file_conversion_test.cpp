@@ -65,7 +65,8 @@ TEST_F(ConversionTest, StatementPerModeWithApostrophesDoubled) {
   };
   const Case cases[] = {
       {0, "", "create pfile='c:\\pfile.ora' from spfile;\r\n"},
-      {0, "C:\\Bob's tools\\init.ora", "create pfile='C:\\Bob''s tools\\init.ora' from spfile;\r\n"},
+      {0, "C:\\Bob's tools\\init.ora",
+       "create pfile='C:\\Bob''s tools\\init.ora' from spfile;\r\n"},
       {1, "", "create spfile from pfile='c:\\pfile.ora';\r\n"},
       {7, "c:\\x'); drop table t; --.ora",
        "create spfile from pfile='c:\\x''); drop table t; --.ora';\r\n"},
@@ -89,17 +90,22 @@ TEST_F(ConversionTest, ResultComesFromTheSpool) {
   const Case cases[] = {
       {"created", kCreated, 0},
       {"created, case ignored", "FILE CREATED.\r\n", 0},
-      {"refused", "create pfile='c:\\pfile.ora' from spfile\r\n*\r\nERROR at line 1:\r\n"
-                  "ORA-01565: error in identifying file '?/dbs/spfile@.ora'\r\n\r\n", -3},
-      {"refused logon", "ERROR:\r\nORA-01017: invalid username/password; logon denied\r\n\r\n"
-                        "SP2-0640: Not connected\r\n", -3},
+      {"refused",
+       "create pfile='c:\\pfile.ora' from spfile\r\n*\r\nERROR at line 1:\r\n"
+       "ORA-01565: error in identifying file '?/dbs/spfile@.ora'\r\n\r\n",
+       -3},
+      {"refused logon",
+       "ERROR:\r\nORA-01017: invalid username/password; logon denied\r\n\r\n"
+       "SP2-0640: Not connected\r\n",
+       -3},
       {"created but an ORA- line as well", "ORA-00600: internal error\r\nFile created.\r\n", -3},
       {"no spool", nullptr, -3},
   };
   for (const Case& c : cases) {
     for (int mode : {0, 1}) {
       SCOPED_TRACE(std::string(c.what) + ", mode " + std::to_string(mode));
-      PlayUtility(c.spool != nullptr ? std::vector<std::string>{c.spool} : std::vector<std::string>{});
+      PlayUtility(c.spool != nullptr ? std::vector<std::string>{c.spool}
+                                     : std::vector<std::string>{});
       EXPECT_EQ(ConvertParameterFile(mode, ""), c.result);
     }
   }
@@ -191,8 +197,7 @@ TEST_F(ConversionTest, WithoutTextParameterFileOrOn8xOnlyCopiesAreMade) {
     int release;
     std::string initFilePath;
   };
-  const Case cases[] = {{kRelease9, ""},
-                        {kRelease81, "C:\\oracle\\ora92\\DATABASE\\initORCL.ora"}};
+  const Case cases[] = {{kRelease9, ""}, {kRelease81, "C:\\oracle\\ora92\\DATABASE\\initORCL.ora"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.release);
     std::filesystem::remove(ProgramCopy());
@@ -222,8 +227,9 @@ TEST_F(ConversionTest, CopiesNeverOverwriteAnExistingDatabaseFolderCopy) {
 
 TEST_F(ConversionTest, RefusedServerParameterFileLeavesInitFileAsItWas) {
   form.InitFilePath = "C:\\oracle\\ora92\\DATABASE\\initORCL.ora";
-  PlayUtility({"create spfile from pfile='c:\\pfile.ora'\r\n*\r\nERROR at line 1:\r\n"
-               "ORA-32002: cannot create SPFILE already being used by the instance\r\n\r\n"});
+  PlayUtility(
+      {"create spfile from pfile='c:\\pfile.ora'\r\n*\r\nERROR at line 1:\r\n"
+       "ORA-32002: cannot create SPFILE already being used by the instance\r\n\r\n"});
   EXPECT_EQ(ConvertParameterFile(1, ""), -3);
   EXPECT_EQ(ReadBytes(Database() / "initORCL.ora"), kOldInit);
   EXPECT_FALSE(std::filesystem::exists(ProgramCopy()));
@@ -253,7 +259,8 @@ TEST_F(ConversionTest, NamesOfTheSwitchOver) {
   EXPECT_EQ(InstanceInitFile(), "C:\\oracle\\ora92\\DATABASE\\initORCL.ora");
   EXPECT_EQ(DatabaseFolderCopy(), "C:\\oracle\\ora92\\DATABASE\\initORCL.old");
   EXPECT_EQ(ServerParameterFile(), "C:\\oracle\\ora92\\DATABASE\\spfileORCL.ora");
-  EXPECT_EQ(RetiredParameterFileName("C:\\ora\\admin\\init.ORCL.ora"), "C:\\ora\\admin\\init.ORCL.old");
+  EXPECT_EQ(RetiredParameterFileName("C:\\ora\\admin\\init.ORCL.ora"),
+            "C:\\ora\\admin\\init.ORCL.old");
   EXPECT_EQ(RetiredParameterFileName("D:\\p\\initORCL"), "D:\\p\\initORCL.old");
 }
 

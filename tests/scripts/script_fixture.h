@@ -48,8 +48,8 @@ class ScriptFixture : public FormFixture {
     } else {
       ConnectUser = "SYS";
       ToolCommand = OracleHome + "\\BIN\\sqlplusw.exe";
-      CommandString = ToolCommand + " \"sys/" + ConnectPassword + "@" + ConnectString +
-                      " as sysdba\"";
+      CommandString =
+          ToolCommand + " \"sys/" + ConnectPassword + "@" + ConnectString + " as sysdba\"";
       ScriptArgument = " @c:\\sORCL.sql";
     }
   }
@@ -59,15 +59,12 @@ class ScriptFixture : public FormFixture {
   std::filesystem::path Here(const std::string& name) const { return dir.Path() / name; }
 
   // Journal view lines after the one it starts with.
-  Lines Entries() const {
-    return Lines(form.Memo1.Lines().begin() + 1, form.Memo1.Lines().end());
-  }
+  Lines Entries() const { return Lines(form.Memo1.Lines().begin() + 1, form.Memo1.Lines().end()); }
 
   void ClearJournal() {
     form.Memo1.SetLines({""});
     platform::fake::ResetView();
   }
-
 };
 
 // The same with the fake process starts: the test plays the utility.

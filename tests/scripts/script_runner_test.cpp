@@ -10,10 +10,10 @@
 
 #include "paramfile/parameter_file_conversion.h"
 #include "platform/fake/scripted_view.h"
+#include "script_fixture.h"
 #include "scripts/character_set.h"
 #include "scripts/script_runner.h"
 #include "scripts/shutdown_startup.h"
-#include "script_fixture.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ std::vector<Operation> Operations() {
        charsetHead + "ALTER SYSTEM SET JOB_QUEUE_PROCESSES=0 SCOPE=MEMORY;\r\n" + charsetTail,
        " to startup and open database!", "It's impossible to create file c:\\sORCL.sql", false},
       {"pfile from spfile", [] { return ConvertParameterFile(0, ""); },
-       "create pfile='c:\\pfile.ora' from spfile;\r\n", "", " to shutdown database!",
-       kCannotCreate, false},
+       "create pfile='c:\\pfile.ora' from spfile;\r\n", "", " to shutdown database!", kCannotCreate,
+       false},
       {"spfile from pfile", [] { return ConvertParameterFile(1, "D:\\Bob's tools\\p.ora"); },
        "create spfile from pfile='D:\\Bob''s tools\\p.ora';\r\n", "", " to shutdown database!",
        kCannotCreate, false},
@@ -108,16 +108,14 @@ TEST_F(ScriptRunnerTest, JournalFramesTheScriptAndTheSpoolAndStartsTheUtilityAsS
     Processes().calls.clear();
     PlayUtility({"File created.\r\nDATABASE OPENED.\r\n"});
     ASSERT_EQ(op.run(), 0);
-    Lines expected{"  ---------- Run c:\\sORCL.sql ---------", "spool off;",
-                   "spool svrORCL.log;"};
+    Lines expected{"  ---------- Run c:\\sORCL.sql ---------", "spool off;", "spool svrORCL.log;"};
     std::string body = op.body9.empty() ? op.body : op.body9;
-    for (std::size_t end; (end = body.find("\r\n")) != std::string::npos;
-         body.erase(0, end + 2)) {
+    for (std::size_t end; (end = body.find("\r\n")) != std::string::npos; body.erase(0, end + 2)) {
       expected.push_back(body.substr(0, end));
     }
-    expected.insert(expected.end(), {"exit;", "  ------------- Results ------------",
-                                     "File created.", "DATABASE OPENED.",
-                                     "  ------------ End -----------------"});
+    expected.insert(expected.end(),
+                    {"exit;", "  ------------- Results ------------", "File created.",
+                     "DATABASE OPENED.", "  ------------ End -----------------"});
     EXPECT_EQ(Entries(), expected);
     EXPECT_TRUE(View().boxes.empty());
 

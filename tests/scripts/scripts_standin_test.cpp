@@ -11,10 +11,11 @@
 #include "instance.h"
 #include "paramfile/parameter_file_conversion.h"
 #include "scenario_layout.h"
+#include "script_fixture.h"
 #include "scripts/character_set.h"
 #include "scripts/script_runner.h"
 #include "scripts/shutdown_startup.h"
-#include "script_fixture.h"
+#include "session/data_module.h"
 
 namespace {
 
@@ -106,6 +107,42 @@ TEST_F(ScriptsOnStandinTest, ServerParameterFileToTextAndRefusedBackWhileInUse) 
   EXPECT_EQ(ConvertParameterFile(1, ""), -3);
   EXPECT_EQ(ReadBytes(DriveC("oracle/ora92/DATABASE/spfileORCL.ora")), spfile);
   EXPECT_FALSE(std::filesystem::exists(DriveC("oracle/ora92/DATABASE/initORCL.old")));
+}
+
+// Only ShutdownDatabase closes the tool's own session, before the utility
+// starts: it stays closed when the utility cannot be started.
+TEST_F(ScriptsOnStandinTest, ShutdownClosesTheToolsSessionFirst) {
+  setenv("KELDPREP_STANDIN_ORACLE_HOME", kHome, 1);
+  const std::filesystem::path bin = DriveC("oracle/ora92/BIN");
+  std::filesystem::copy_file(KELDPREP_STANDIN_OCI, bin / "oci.so");
+  TDM dm;
+  DM = &dm;
+  dm.DB.ClientLibrary = (bin / "oci.so").string();
+  dm.DB.Server = "ORCL";
+  dm.DB.Username = "SYS";
+  dm.DB.Password = "change_on_install";
+  dm.DB.ConnectMode = platform::cmSysDBA;
+  dm.DB.Open();
+  ASSERT_TRUE(dm.DB.Connected());
+
+  ASSERT_EQ(StartupDatabase("open"), 0);  // the instance is open already: nothing changes
+  EXPECT_TRUE(dm.DB.Connected());
+  ASSERT_EQ(ChangeCharacterSet(), 0);
+  EXPECT_TRUE(dm.DB.Connected()) << "ended from the server's side, not closed by the tool";
+
+  ToolCommand = "C:\\oracle\\ora92\\BIN\\missing.exe";
+  EXPECT_EQ(ShutdownDatabase("immediate"), -2);
+  EXPECT_FALSE(dm.DB.Connected());
+  EXPECT_EQ(State().status, standin::Status::Open);
+
+  dm.DB.Open();
+  ASSERT_TRUE(dm.DB.Connected());
+  UseRelease(kRelease9);
+  ASSERT_EQ(ShutdownDatabase("immediate"), 0);
+  EXPECT_FALSE(dm.DB.Connected());
+  EXPECT_EQ(State().status, standin::Status::Down);
+  DM = nullptr;
+  unsetenv("KELDPREP_STANDIN_ORACLE_HOME");
 }
 
 }  // namespace

@@ -110,10 +110,10 @@ TEST_F(Scripts92UnderWine, ServerParameterFileRoundTripWithSwitchOver) {
             "#was renamed to C:\\oracle\\ora92\\DATABASE\\initORCL.old\r\n"
             "#by KELDPREP.EXE 31.03.03\r\n"
             "SPFILE='C:\\oracle\\ora92\\DATABASE\\spfileORCL.ora'\r\n");
-  EXPECT_TRUE(Journalled(
-      "  File C:\\oracle\\ora92\\DATABASE\\initORCL.ora has not been renamed into "
-      "C:\\oracle\\ora92\\DATABASE\\initORCL.old, error number " +
-      std::to_string(ERROR_ALREADY_EXISTS)));
+  EXPECT_TRUE(
+      Journalled("  File C:\\oracle\\ora92\\DATABASE\\initORCL.ora has not been renamed into "
+                 "C:\\oracle\\ora92\\DATABASE\\initORCL.old, error number " +
+                 std::to_string(ERROR_ALREADY_EXISTS)));
 
   // The instance now starts from the server parameter file, and the round
   // trip back into a text file works.

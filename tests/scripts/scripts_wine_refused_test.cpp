@@ -39,8 +39,7 @@ TEST_F(ScriptsRefusedUnderWine, CharacterSetChangeRefusedLeavesTheSet) {
   const standin::InstanceState state = State();
   EXPECT_EQ(state.characterSet, "WE8ISO8859P1");
   EXPECT_EQ(state.status, standin::Status::Open);
-  EXPECT_TRUE(
-      Journalled("ORA-12712: new character set must be a superset of old character set"));
+  EXPECT_TRUE(Journalled("ORA-12712: new character set must be a superset of old character set"));
 }
 
 TEST_F(ScriptsRefusedUnderWine, FallbackRestartsTheServicesThenShutsDownImmediate) {

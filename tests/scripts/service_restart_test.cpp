@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/fake/scripted_view.h"
+#include "script_fixture.h"
 #include "scripts/instance_name.h"
 #include "scripts/service_restart.h"
-#include "script_fixture.h"
 
 namespace {
 
@@ -41,12 +41,14 @@ TEST_F(ServiceRestartTest, BatchStopsListenerAndInstanceAndStartsThemInReverse) 
   };
   const Case cases[] = {
       {kRelease9,
-       std::string("net stop \"OracleOraHome92TNSListener\"\r\nnet stop \"OracleServiceORCL\"\r\n") +
+       std::string(
+           "net stop \"OracleOraHome92TNSListener\"\r\nnet stop \"OracleServiceORCL\"\r\n") +
            kPause +
            "net start \"OracleServiceORCL\"\r\nnet start \"OracleOraHome92TNSListener\"\r\n"
            "pause\r\n"},
       {kRelease81,
-       std::string("net stop \"OracleOraHome92TNSListener\"\r\nnet stop \"OracleServiceORCL\"\r\n") +
+       std::string(
+           "net stop \"OracleOraHome92TNSListener\"\r\nnet stop \"OracleServiceORCL\"\r\n") +
            kPause +
            "net start \"OracleServiceORCL\"\r\nnet start \"OracleOraHome92TNSListener\"\r\n"
            "pause\r\n"},
@@ -91,7 +93,7 @@ TEST_F(ServiceRestartTest, BatchStopsListenerAndInstanceAndStartsThemInReverse) 
 TEST_F(ServiceRestartTest, LastMatchingServicesOfTheListAreUsed) {
   form.InstanceSid = "ORC";
   form.ComboBox1.SetText("ORC");
-  ServiceList = {"OracleServiceORC",    "OracleOraHome92TNSListener", "OracleServiceORCL",
+  ServiceList = {"OracleServiceORC",   "OracleOraHome92TNSListener", "OracleServiceORCL",
                  "OracleServiceXORCX", "OracleOraHome81TNSListener", "oracleserviceORC"};
   ReleaseKind = kRelease9;
   RestartOracleServices();
@@ -104,8 +106,10 @@ TEST_F(ServiceRestartTest, LastMatchingServicesOfTheListAreUsed) {
 }
 
 TEST_F(ServiceRestartTest, WithoutInstanceOrListenerServiceNothingRuns) {
-  const std::vector<std::string> lists[] = {
-      {"OracleOraHome92TNSListener"}, {"OracleServiceORCL"}, {}, {"OracleServiceOTHER", "X Listener"}};
+  const std::vector<std::string> lists[] = {{"OracleOraHome92TNSListener"},
+                                            {"OracleServiceORCL"},
+                                            {},
+                                            {"OracleServiceOTHER", "X Listener"}};
   for (const auto& list : lists) {
     ServiceList = list;
     ClearJournal();
@@ -134,7 +138,8 @@ TEST_F(ServiceRestartTest, BatchThatCannotBeCreatedOrStartedIsReported) {
   Processes().onStart = [](const platform::fake::ProcessCall&) { return false; };
   RestartOracleServices();
   const Lines entries = Entries();
-  const std::string cannotRun = "It's impossible to run c:\\soORCL.bat to startup and open database!";
+  const std::string cannotRun =
+      "It's impossible to run c:\\soORCL.bat to startup and open database!";
   EXPECT_EQ(entries.back(), "  " + cannotRun);
   EXPECT_NE(std::find(entries.begin(), entries.end(), "pause"), entries.end());
   for (const std::string& line : entries) {

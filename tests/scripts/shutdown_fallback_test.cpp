@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/fake/scripted_view.h"
-#include "scripts/shutdown_startup.h"
 #include "script_fixture.h"
+#include "scripts/shutdown_startup.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ using platform::fake::View;
 using testing_support::Lines;
 using testing_support::WriteBytes;
 
-constexpr char kDown[] = "Database closed.\r\nDatabase dismounted.\r\nORACLE instance shut down.\r\n";
+constexpr char kDown[] =
+    "Database closed.\r\nDatabase dismounted.\r\nORACLE instance shut down.\r\n";
 constexpr char kHung[] = "";  // the utility ended (or was given up on) without a word
 
 const std::string kTry = "  Try to shutdown Oracle...";
@@ -46,9 +47,7 @@ struct Outcome {
 
 class ShutdownFallbackTest : public testing_support::FakeUtilityFixture {
  protected:
-  ShutdownFallbackTest() {
-    ServiceList = {"OracleServiceORCL", "OracleOraHome92TNSListener"};
-  }
+  ShutdownFallbackTest() { ServiceList = {"OracleServiceORCL", "OracleOraHome92TNSListener"}; }
 };
 
 TEST_F(ShutdownFallbackTest, EveryOutcomeForBothCallers) {
@@ -110,8 +109,8 @@ TEST_F(ShutdownFallbackTest, EveryOutcomeForBothCallers) {
 
       Lines milestones;
       for (const std::string& line : Entries()) {
-        for (const std::string& known : {kTry, kOk, kTransactionalFailed, kImmediateFailed,
-                                         kImmediateOk, kRestartRun}) {
+        for (const std::string& known :
+             {kTry, kOk, kTransactionalFailed, kImmediateFailed, kImmediateOk, kRestartRun}) {
           if (line == known) {
             milestones.push_back(line);
           }

@@ -10,10 +10,10 @@
 namespace platform::fake {
 
 struct ProcessCall {
-  std::string what;  // "start", "close", "wait"
-  std::string applicationName;  // start
-  std::string commandLine;      // start
-  std::uintptr_t handle = 0;    // close, wait
+  std::string what;                // "start", "close", "wait"
+  std::string applicationName;     // start
+  std::string commandLine;         // start
+  std::uintptr_t handle = 0;       // close, wait
   unsigned long milliseconds = 0;  // wait
 };
 

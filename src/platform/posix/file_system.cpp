@@ -67,8 +67,7 @@ static bool CopyBytes(const std::string& fromPath, const std::string& toPath, bo
     errno = EEXIST;
     return false;
   }
-  const int target =
-      open(to.c_str(), O_WRONLY | O_CREAT | (replace ? O_TRUNC : O_EXCL), 0666);
+  const int target = open(to.c_str(), O_WRONLY | O_CREAT | (replace ? O_TRUNC : O_EXCL), 0666);
   if (target < 0) {
     CloseKeepingErrno(source);
     return false;

@@ -34,9 +34,8 @@ bool StartProcess(const std::string& applicationName, const std::string& command
   startup.wShowWindow = SW_SHOW;
   PROCESS_INFORMATION process;
   ZeroMemory(&process, sizeof process);
-  if (!CreateProcessA(program.empty() ? nullptr : program.c_str(), line.data(),
-                      nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!CreateProcessA(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr,
+                      TRUE, CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process)) {
     return false;
   }
   started.process = reinterpret_cast<std::uintptr_t>(process.hProcess);
