@@ -118,7 +118,7 @@ int ConvertParameterFile(int mode, const std::string& path) {
   run.afterWait = [&] {
     created = CountSpoolLines("File created.\n") != 0 && !SpoolHasServerError();
     // Only a server parameter file that exists may be pointed at.
-    if (created && mode != 0) {
+    if (created && mode == 1) {
       SwitchOver();
     }
   };

@@ -17,7 +17,8 @@ enum : int {
 };
 
 // Mode 0: "create pfile" at path from the server parameter file; any other
-// mode: "create spfile" from the text file at path. 0 when the spool shows the
+// mode: "create spfile" from the text file at path, and only mode 1 switches
+// the instance over. 0 when the spool shows the
 // file created, -1/-2 as the script runner, -3 when the server did not make it.
 int ConvertParameterFile(int mode, const std::string& path);
 

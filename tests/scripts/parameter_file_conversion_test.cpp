@@ -216,6 +216,18 @@ TEST_F(ConversionTest, WithoutTextParameterFileOrOn8xOnlyCopiesAreMade) {
   }
 }
 
+TEST_F(ConversionTest, OnlyMode1SwitchesOver) {
+  form.InitFilePath = "C:\\oracle\\ora92\\DATABASE\\initORCL.ora";
+  for (int mode : {0, 2, -1}) {
+    SCOPED_TRACE(mode);
+    PlayUtility({kCreated});
+    ASSERT_EQ(ConvertParameterFile(mode, ""), 0);
+    EXPECT_EQ(ReadBytes(Database() / "initORCL.ora"), kOldInit);
+    EXPECT_FALSE(std::filesystem::exists(ProgramCopy()));
+    EXPECT_FALSE(std::filesystem::exists(Database() / "initORCL.old"));
+  }
+}
+
 TEST_F(ConversionTest, CopiesNeverOverwriteAnExistingDatabaseFolderCopy) {
   WriteBytes(Database() / "initORCL.old", "older\r\n");
   form.InitFilePath = "";
