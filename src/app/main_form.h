@@ -58,6 +58,9 @@ class TMF : public MainWindowState {
   void SpeedButton1Click();
   // "Close".
   void Button1Click();
+  // "Restart Oracle Services": the release from the radio buttons, then the
+  // service restart.
+  void Button4Click();
 
  private:
   // The radio button, and for 8.0.4 the INTERNAL password, that OracleHome suggests.

@@ -15,7 +15,17 @@ bool CopyFileReplacing(const std::string& from, const std::string& to);
 // must be on the same volume.
 bool MoveFileReplacing(const std::string& from, const std::string& to);
 
+// Copies the file's bytes to `to`; fails when a file of that name exists.
+bool CopyFileKeeping(const std::string& from, const std::string& to);
+
+// Gives the file a new name; fails when a file of that name exists.
+bool RenameFile(const std::string& from, const std::string& to);
+
 // Deletes a file (never a directory).
 bool RemoveFile(const std::string& path);
+
+// The system's own number for why the last call failed: the Windows error
+// code on Windows (GetLastError), the C library's errno elsewhere.
+unsigned long LastSystemError();
 
 }  // namespace platform

@@ -14,8 +14,16 @@ bool CopyFileReplacing(const std::string& from, const std::string& to) {
   return native::CopyFileReplacing(from, to);
 }
 
+bool CopyFileKeeping(const std::string& from, const std::string& to) {
+  return native::CopyFileKeeping(from, to);
+}
+
 bool MoveFileReplacing(const std::string& from, const std::string& to) {
   return native::MoveFileReplacing(from, to);
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  return native::RenameFile(from, to);
 }
 
 bool RemoveFile(const std::string& path) {

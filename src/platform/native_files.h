@@ -13,7 +13,9 @@ namespace platform::native {
 
 std::unique_ptr<TextFile> OpenTextFile(const std::string& path, TextFileMode mode);
 bool CopyFileReplacing(const std::string& from, const std::string& to);
+bool CopyFileKeeping(const std::string& from, const std::string& to);
 bool MoveFileReplacing(const std::string& from, const std::string& to);
+bool RenameFile(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 
 }  // namespace platform::native

@@ -138,8 +138,16 @@ bool CopyFileReplacing(const std::string& from, const std::string& to) {
   return !Fails("copy", to) && native::CopyFileReplacing(from, to);
 }
 
+bool CopyFileKeeping(const std::string& from, const std::string& to) {
+  return !Fails("copy", to) && native::CopyFileKeeping(from, to);
+}
+
 bool MoveFileReplacing(const std::string& from, const std::string& to) {
   return !Fails("move", to) && native::MoveFileReplacing(from, to);
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  return !Fails("rename", to) && native::RenameFile(from, to);
 }
 
 bool RemoveFile(const std::string& path) {

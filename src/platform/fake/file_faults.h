@@ -1,5 +1,5 @@
 // Test control of the fault-injecting files: every file operation (open, read,
-// write, commit, copy, move, remove) is counted, and the one chosen fails
+// write, commit, copy, move, rename, remove) is counted, and the one chosen fails
 // without effect, errno EIO, as a failing disk or network share would. A
 // failed write has put the first half of its text on disk.
 #pragma once
@@ -11,7 +11,7 @@ namespace platform::fake {
 
 struct FileOperation {
   std::string what;  // "open-read", "open-create", "open-append", "read", "write",
-                     // "commit", "copy", "move", "remove"
+                     // "commit", "copy", "move", "rename", "remove"
   std::string path;  // the file it works on; for a copy or a move, the target
 };
 

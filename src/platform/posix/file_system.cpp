@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/native_files.h"
+#include "platform/posix/drive_path.h"
 
 namespace platform {
 namespace {
@@ -37,7 +39,11 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-bool native::CopyFileReplacing(const std::string& from, const std::string& to) {
+// Copies the bytes; with replace false the copy fails (EEXIST) when the
+// target exists.
+static bool CopyBytes(const std::string& fromPath, const std::string& toPath, bool replace) {
+  const std::string from = posix::HostFilePath(fromPath);
+  const std::string to = posix::HostFilePath(toPath);
   const int source = open(from.c_str(), O_RDONLY);
   if (source < 0) {
     return false;
@@ -61,7 +67,8 @@ bool native::CopyFileReplacing(const std::string& from, const std::string& to) {
     errno = EEXIST;
     return false;
   }
-  const int target = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  const int target =
+      open(to.c_str(), O_WRONLY | O_CREAT | (replace ? O_TRUNC : O_EXCL), 0666);
   if (target < 0) {
     CloseKeepingErrno(source);
     return false;
@@ -89,12 +96,42 @@ bool native::CopyFileReplacing(const std::string& from, const std::string& to) {
   return ok;
 }
 
+bool native::CopyFileReplacing(const std::string& from, const std::string& to) {
+  return CopyBytes(from, to, true);
+}
+
+bool native::CopyFileKeeping(const std::string& from, const std::string& to) {
+  return CopyBytes(from, to, false);
+}
+
 bool native::MoveFileReplacing(const std::string& from, const std::string& to) {
+  return std::rename(posix::HostFilePath(from).c_str(), posix::HostFilePath(to).c_str()) == 0;
+}
+
+bool native::RenameFile(const std::string& fromPath, const std::string& toPath) {
+  const std::string from = posix::HostFilePath(fromPath);
+  const std::string to = posix::HostFilePath(toPath);
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    return false;
+  }
+  // A file system that cannot refuse by itself: asked first, then moved.
+  struct stat status {};
+  if (lstat(to.c_str(), &status) == 0) {
+    errno = EEXIST;
+    return false;
+  }
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool native::RemoveFile(const std::string& path) {
-  return unlink(path.c_str()) == 0;
+  return unlink(posix::HostFilePath(path).c_str()) == 0;
+}
+
+unsigned long LastSystemError() {
+  return static_cast<unsigned long>(errno);
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/native_files.h"
+#include "platform/posix/drive_path.h"
 #include "platform/text_piece.h"
 
 namespace platform {
@@ -89,7 +90,7 @@ const char* ModeText(TextFileMode mode) {
 }  // namespace
 
 std::unique_ptr<TextFile> native::OpenTextFile(const std::string& path, TextFileMode mode) {
-  std::FILE* file = std::fopen(path.c_str(), ModeText(mode));
+  std::FILE* file = std::fopen(posix::HostFilePath(path).c_str(), ModeText(mode));
   if (file == nullptr) {
     return nullptr;
   }

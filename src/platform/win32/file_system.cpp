@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/file_system.h"
 #include "platform/native_files.h"
 
 namespace platform {
@@ -62,6 +63,14 @@ bool native::CopyFileReplacing(const std::string& from, const std::string& to) {
   return Succeeded(CopyFileA(from.c_str(), to.c_str(), FALSE));
 }
 
+bool native::CopyFileKeeping(const std::string& from, const std::string& to) {
+  return Succeeded(CopyFileA(from.c_str(), to.c_str(), TRUE));
+}
+
+bool native::RenameFile(const std::string& from, const std::string& to) {
+  return Succeeded(MoveFileA(from.c_str(), to.c_str()));
+}
+
 bool native::MoveFileReplacing(const std::string& from, const std::string& to) {
   // Write-through: the call returns only when the move is on the disk.
   return Succeeded(
@@ -70,6 +79,10 @@ bool native::MoveFileReplacing(const std::string& from, const std::string& to) {
 
 bool native::RemoveFile(const std::string& path) {
   return Succeeded(DeleteFileA(path.c_str()));
+}
+
+unsigned long LastSystemError() {
+  return GetLastError();
 }
 
 }  // namespace platform
