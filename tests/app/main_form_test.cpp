@@ -86,6 +86,7 @@ TEST_F(MainFormTest, CloseWritesClosingLineThenClosesWindow) {
   EXPECT_EQ(form.Memo1.Lines().back(), "  KELDPREP.EXE has finished work");
   EXPECT_EQ(View().closeRequests, 1);
   EXPECT_EQ(View().terminateRequests, 0);
+  EXPECT_TRUE(View().boxes.empty()) << "the closing line is a plain entry";
 }
 
 }  // namespace

@@ -45,6 +45,24 @@ TEST_F(SelectionsTest, InstanceSelectsItsConnectString) {
   }
 }
 
+// An alias that names another instance must not draw the choice to itself:
+// that would connect to the wrong database.
+TEST_F(SelectionsTest, InstanceMatchesTheSidFieldNeverTheAlias) {
+  form.ComboBox2.ClearItems();
+  form.ComboBox2.AddItem("TEST.WORLD:myhost:1521:ORCL");
+  form.ComboBox2.AddItem("ORCL.WORLD:myhost:1521:TEST");
+  form.ComboBox2.SetItemIndex(1);
+  form.ComboBox1.SetText("ORCL");
+  form.ComboBox1Change();
+  EXPECT_EQ(form.ComboBox2.ItemIndex(), 0);
+  EXPECT_EQ(ConnectString, "TEST.WORLD");
+
+  form.ComboBox1.SetText("TEST");
+  form.ComboBox1Change();
+  EXPECT_EQ(form.ComboBox2.ItemIndex(), 1);
+  EXPECT_EQ(ConnectString, "ORCL.WORLD");
+}
+
 TEST_F(SelectionsTest, ConnectStringSelectsItsInstance) {
   struct Case {
     std::string typed;

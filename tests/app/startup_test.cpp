@@ -183,6 +183,47 @@ TEST_F(StartUpTest, StopsWithBeginDisabledAndNoLogFileName) {
   }
 }
 
+// Without its own name and address the computer has no local alias: the
+// start-up reports the host failure and then stops at the alias match.
+TEST_F(StartUpTest, FailedHostIdentityStopsAtTheAliasMatch) {
+  struct Case {
+    void (*arrange)();
+    std::string hostLine;
+  };
+  const Case cases[] = {
+      {[] { platform::fake::HostIdentity().socketsStart = false; },
+       "  WSAStartup() failed: error 10050"},
+      {[] { platform::fake::HostIdentity().hostNameKnown = false; },
+       "  gethostname() failed: error 10050"},
+      {[] { platform::fake::HostIdentity().addresses.clear(); },
+       "  gethostbyname() failed: error 10050"},
+  };
+  for (const Case& c : cases) {
+    TMF fresh;
+    MF = &fresh;
+    ResetProgramState();
+    platform::fake::ResetView();
+    platform::fake::HostIdentity() = {};
+    platform::fake::HostIdentity().lastError = 10050;
+    c.arrange();
+    ProvisionServer("ORACLE\\ORA92");
+
+    fresh.FormActivate();
+    const Lines& lines = fresh.Memo1.Lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], c.hostLine);
+    EXPECT_EQ(lines[lines.size() - 2], "  Oracle Home is ORACLE\\ORA92");
+    EXPECT_EQ(lines.back(), "  __!!!___Incorrect configuration of TNSNAMES.ORA");
+    EXPECT_FALSE(fresh.Button2.Enabled()) << c.hostLine;
+    EXPECT_EQ(LogFileName, "") << c.hostLine;
+    EXPECT_EQ(ConnectString, "") << c.hostLine;
+    ASSERT_EQ(View().boxes.size(), 2u) << c.hostLine;
+    EXPECT_EQ(View().boxes[0].kind, BoxKind::Error);
+    EXPECT_EQ(View().boxes[1].kind, BoxKind::Error);
+    MF = &form;
+  }
+}
+
 TEST_F(StartUpTest, NoRunningInstanceStillCompletes) {
   ProvisionServer("ORACLE\\ORA92");
   Services().running = {"OracleOraHome92TNSListener"};

@@ -2,15 +2,16 @@
 // registry, service manager, sockets and files; only the clock stands still
 // and the boxes are recorded. The cases change the server between them.
 #include <windows.h>
+#include <winsock.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/main_form.h"
-#include "platform/host.h"
 #include "platform/registry.h"
 #include "support/form_fixture.h"
 
@@ -29,10 +30,39 @@ std::string TnsNamesFor(const std::string& alias, const std::string& host, const
          "    (CONNECT_DATA =\r\n      (SERVICE_NAME = " + sid + ")\r\n    )\r\n  )\r\n";
 }
 
+// The host's name and computer name as the system gives them, asked directly
+// and not through the program's own backend, so that a fault there shows.
 std::string ThisHost() {
-  std::string host;
-  EXPECT_TRUE(platform::QueryHostName(2000, host));
-  return host;
+  WSADATA data;
+  EXPECT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
+  char name[256] = {};
+  EXPECT_EQ(gethostname(name, sizeof name), 0);
+  return name;
+}
+
+std::string ThisComputerUpperCase() {
+  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = sizeof name;
+  EXPECT_TRUE(GetComputerNameA(name, &size));
+  std::string upper(name, size);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return upper;
+}
+
+// The addresses the system's name lookup gives for this host, in its order.
+std::vector<std::string> ThisHostsAddresses() {
+  std::vector<std::string> addresses;
+  const hostent* entry = gethostbyname(ThisHost().c_str());
+  for (int i = 0; entry && entry->h_addr_list[i]; ++i) {
+    in_addr address;
+    std::memcpy(&address, entry->h_addr_list[i], sizeof address);
+    addresses.push_back(inet_ntoa(address));
+  }
+  return addresses;
 }
 
 void SetOracleHome(const std::string& home) {
@@ -88,8 +118,7 @@ class StartUpWineTest : public testing_support::FormFixture {
 TEST_F(StartUpWineTest, FindsTheServerAndPreselects) {
   form.FormActivate();
 
-  std::string computerName;
-  ASSERT_TRUE(platform::QueryComputerName(computerName));
+  const std::string computerName = ThisComputerUpperCase();
   const std::string log = ReadBytes("ou310303.log");
   const std::string firstLines = "\r\n31/03/2003  9:05:07    KELDPREP.EXE is  beginning work.\r\n";
   EXPECT_EQ(log.substr(0, firstLines.size()), firstLines);
@@ -110,7 +139,10 @@ TEST_F(StartUpWineTest, FindsTheServerAndPreselects) {
   EXPECT_EQ(OracleHome, "C:\\ORACLE\\ORA92");
   EXPECT_TRUE(form.RadioButton3.Checked());
   EXPECT_EQ(LogFileName, "ou310303.log");
-  EXPECT_FALSE(HostAddress.empty());
+  const std::vector<std::string> addresses = ThisHostsAddresses();
+  ASSERT_FALSE(addresses.empty());
+  EXPECT_EQ(HostAddress, addresses.back()) << "the last address of the lookup";
+  EXPECT_EQ(ComputerName, computerName);
   EXPECT_TRUE(View().boxes.empty());
 }
 

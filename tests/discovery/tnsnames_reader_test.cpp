@@ -92,18 +92,23 @@ class TnsNamesReaderTest : public testing_support::DiscoveryFixture {
 
 TEST_F(TnsNamesReaderTest, ReadsFileUnderNetworkOrNet80AsRegistrySays) {
   SetUpLocalHost();
+  // Both folders hold a file, each with an alias of its own: only the one the
+  // registry points at may be read.
+  const std::string layout = kOracle8iLayout;
+  PlaceFile("ORA81\\NETWORK\\ADMIN\\tnsnames.ora", Replace(layout, "ORCL.WORLD", "NETWORK.WORLD"));
+  PlaceFile("ORA81\\NET80\\ADMIN\\tnsnames.ora", Replace(layout, "ORCL.WORLD", "NET80.WORLD"));
   struct Case {
     std::string net80;
-    std::string folder;
+    std::string entry;
   };
-  for (const Case& c : {Case{"", "ORA81\\NETWORK"}, Case{"NET80", "ORA81\\NET80"}}) {
+  for (const Case& c : {Case{"", "NETWORK.WORLD:myhost:1521:ORCL"},
+                        Case{"NET80", "NET80.WORLD:myhost:1521:ORCL"}}) {
     platform::fake::ClearRegistry();
     MF->ComboBox2.ClearItems();
     SetOracleHome("ORA81", c.net80);
-    PlaceFile(c.folder + "\\ADMIN\\tnsnames.ora", kOracle8iLayout);
 
-    EXPECT_EQ(ReadTnsNames(), 0) << c.folder;
-    EXPECT_EQ(form.ComboBox2.Items(), Entries{"ORCL.WORLD:myhost:1521:ORCL"}) << c.folder;
+    EXPECT_EQ(ReadTnsNames(), 0) << c.net80;
+    EXPECT_EQ(form.ComboBox2.Items(), Entries{c.entry}) << c.net80;
     EXPECT_EQ(form.Memo1.Lines().back(), "  Oracle Home is ORA81");
   }
   EXPECT_TRUE(View().boxes.empty());

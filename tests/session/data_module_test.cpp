@@ -160,6 +160,21 @@ TEST_F(DataModuleTest, WrongPasswordIsRefusedNamingTheUserOfTheRelease) {
   }
 }
 
+// A second "Begin" must log on with what the operator typed now, not keep the
+// session of the first.
+TEST_F(DataModuleTest, EveryConnectLogsOnAfreshWithTheCurrentPassword) {
+  ASSERT_EQ(ConnectDatabase(), kDatabaseConnected);
+  form.Edit2.SetText("wrong");
+  EXPECT_EQ(ConnectDatabase(), kDatabaseLogonDenied);
+  EXPECT_FALSE(dm.DB.Connected());
+  EXPECT_EQ(LastLine(),
+            "Logon denied! Verify user SYS password and try again! Connect string is ORCL");
+
+  form.Edit2.SetText(kPassword);
+  EXPECT_EQ(ConnectDatabase(), kDatabaseConnected);
+  EXPECT_EQ(LastLine(), "Connected!");
+}
+
 TEST_F(DataModuleTest, QueriesReadColumnsByAnyCaseAsTextOrInteger) {
   ASSERT_EQ(ConnectDatabase(), kDatabaseConnected);
   RunQuery("select banner from v$version");
