@@ -58,6 +58,8 @@ class TMF : public MainWindowState {
   void SpeedButton1Click();
   // "Close".
   void Button1Click();
+  // "Begin": the preparation procedure.
+  void Button2Click();
   // "Restart Oracle Services": the release from the radio buttons, then the
   // service restart.
   void Button4Click();

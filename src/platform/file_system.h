@@ -24,6 +24,10 @@ bool RenameFile(const std::string& from, const std::string& to);
 // Deletes a file (never a directory).
 bool RemoveFile(const std::string& path);
 
+// Creates one folder; its parent must exist. False when it cannot be made
+// (also when something of that name exists).
+bool CreateFolder(const std::string& path);
+
 // The system's own number for why the last call failed: the Windows error
 // code on Windows (GetLastError), the C library's errno elsewhere.
 unsigned long LastSystemError();

@@ -15,9 +15,9 @@ void ResetView() {
   View() = ScriptedView{};
 }
 
-void RecordBox(BoxKind kind, const std::string& text) {
+void RecordBox(BoxKind kind, const std::string& text, const std::string& caption) {
   ScriptedView& view = View();
-  view.boxes.push_back({kind, text});
+  view.boxes.push_back({kind, text, caption});
   if (view.onBox) {
     view.onBox(view.boxes.back());
   }
@@ -31,6 +31,17 @@ void ShowErrorBox(const std::string& text) {
 
 void ShowMessage(const std::string& text) {
   fake::RecordBox(fake::BoxKind::Message, text);
+}
+
+bool AskOkCancel(const std::string& text, const std::string& caption) {
+  fake::RecordBox(fake::BoxKind::Question, text, caption);
+  fake::ScriptedView& view = fake::View();
+  if (view.questionAnswers.empty()) {
+    return false;
+  }
+  const bool ok = view.questionAnswers.front();
+  view.questionAnswers.erase(view.questionAnswers.begin());
+  return ok;
 }
 
 }  // namespace platform

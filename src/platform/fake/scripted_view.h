@@ -8,11 +8,12 @@
 
 namespace platform::fake {
 
-enum class BoxKind { Error, Message, Exception };
+enum class BoxKind { Error, Message, Exception, Question };
 
 struct ShownBox {
   BoxKind kind;
   std::string text;
+  std::string caption = "";  // questions only
 };
 
 // How the operator answers one file dialog.
@@ -34,6 +35,9 @@ struct ScriptedView {
   // (none left: cancelled).
   std::vector<std::string> dialogsShown;
   std::vector<DialogAnswer> dialogAnswers;
+  // OK/Cancel questions: the answers still to give, true for OK (none left:
+  // Cancel).
+  std::vector<bool> questionAnswers;
   // Called by RunApplication in place of a message loop.
   std::function<void()> onRun;
 };
@@ -45,6 +49,6 @@ ScriptedView& View();
 void ResetView();
 
 // Records a box as shown and calls the hook.
-void RecordBox(BoxKind kind, const std::string& text);
+void RecordBox(BoxKind kind, const std::string& text, const std::string& caption = "");
 
 }  // namespace platform::fake

@@ -2,12 +2,21 @@
 // the test's Oracle home gives (its BIN/oci.so, the stand-in's native twin).
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include "platform/database.h"
 #include "platform/oci/client_library.h"
+#include "platform/posix/drive_path.h"
 
 namespace platform {
 
 std::string OracleClientLibraryPath(const std::string& oracleHome) {
+  // Under a drive root the home is a drive path ("C:\oracle\ora92") like
+  // every other path of the tool.
+  const char* root = std::getenv("KELDPREP_DRIVE_ROOT");
+  if (root != nullptr && *root != '\0') {
+    return posix::HostFilePath(oracleHome + "\\BIN\\oci.so");
+  }
   return oracleHome + "/BIN/oci.so";
 }
 

@@ -129,6 +129,10 @@ bool native::RemoveFile(const std::string& path) {
   return unlink(posix::HostFilePath(path).c_str()) == 0;
 }
 
+bool CreateFolder(const std::string& path) {
+  return mkdir(posix::HostFilePath(path).c_str(), 0777) == 0;
+}
+
 unsigned long LastSystemError() {
   return static_cast<unsigned long>(errno);
 }

@@ -81,6 +81,10 @@ bool native::RemoveFile(const std::string& path) {
   return Succeeded(DeleteFileA(path.c_str()));
 }
 
+bool CreateFolder(const std::string& path) {
+  return Succeeded(CreateDirectoryA(path.c_str(), nullptr));
+}
+
 unsigned long LastSystemError() {
   return GetLastError();
 }

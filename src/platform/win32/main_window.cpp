@@ -590,6 +590,8 @@ void MainWindow::OnCommand(int id, int code, HWND source) {
     case Kind::Button:
       if (code == BN_CLICKED && child->control == &form_.Button1) {
         form_.Button1Click();
+      } else if (code == BN_CLICKED && child->control == &form_.Button2) {
+        form_.Button2Click();
       } else if (code == BN_CLICKED && child->control == &form_.Button4) {
         form_.Button4Click();
       }

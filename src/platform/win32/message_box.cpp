@@ -15,4 +15,9 @@ void ShowMessage(const std::string& text) {
   MessageBoxA(win32::MainWindowHandle(), text.c_str(), win32::kApplicationTitle, MB_OK);
 }
 
+bool AskOkCancel(const std::string& text, const std::string& caption) {
+  return MessageBoxA(win32::MainWindowHandle(), text.c_str(), caption.c_str(),
+                     MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
+}
+
 }  // namespace platform

@@ -1,0 +1,58 @@
+// "Begin": the whole preparation, stage after stage; the first stage that
+// fails has reported why and ends the run.
+#include "app/main_form.h"
+#include "app/run_state.h"
+#include "procedure/procedure.h"
+
+namespace {
+
+// A run is going: a second click (a message served while a utility is waited
+// for) starts nothing.
+bool running = false;
+
+class RunningScope {
+ public:
+  RunningScope() { running = true; }
+  ~RunningScope() { running = false; }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+};
+
+bool RunStages(ProcedureValues& run) {
+  if (!CheckInputs()) {
+    return false;
+  }
+  TakeReleaseChoice();
+  DiscoverParameterFiles();
+  if (!CheckNlsLangSetting() || !ConnectToInstance() || !FindServerRelease() ||
+      !SetToolCommand() || !SaveBasicParameters()) {
+    return false;
+  }
+  if (!CheckCharacterSet(run) || !CheckControlFiles(run) || !CheckRedoLogs(run)) {
+    return false;
+  }
+  if (!(run.ControlFilesOk && run.RedoLogsOk) && !CheckFreeSpace(run)) {
+    return false;
+  }
+  if (!run.ControlFilesOk && !AddControlFile(run)) {
+    return false;
+  }
+  if (!run.RedoLogsOk && !AddRedoLogs(run)) {
+    return false;
+  }
+  if (!CheckArchiveMode(run) || !EditArchiveParameters(run) || !RestartIntoArchiveMode(run)) {
+    return false;
+  }
+  return CompleteRun(run);
+}
+
+}  // namespace
+
+void TMF::Button2Click() {
+  if (running) {
+    return;
+  }
+  RunningScope scope;
+  ProcedureValues run;
+  RunStages(run);
+}

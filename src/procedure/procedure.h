@@ -1,0 +1,86 @@
+// The preparation procedure that "Begin" runs (TMF::Button2Click): its stages
+// in the order they run. Each stage reads and writes the run state and the
+// values of this run; a stage that answers false has reported why and the
+// procedure ends there, undoing nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Values of one run, all reset at every "Begin".
+struct ProcedureValues {
+  bool ControlFilesOk = false;
+  bool RedoLogsOk = false;
+  bool ArchiveLogModeOk = false;
+  bool AutoArchiveOk = false;
+  bool ArchiveDestOk = false;
+  // Sizes in bytes, 64-bit so that files of 2 GiB and more count right.
+  std::int64_t ControlFileSize = 0;  // the first control file
+  std::int64_t LogGroupBytes = 0;    // "bytes" of the last row of v$log
+  // Something on the server was changed by this run: the closing checks
+  // run again to prove it.
+  bool ServerChanged = false;
+  // "c:\pfile.ora" was written from the server parameter file in this run.
+  bool TextParameterFileWritten = false;
+};
+
+// The operator's inputs; a refused input has shown its message and put the
+// focus on its control.
+bool CheckInputs();
+// ConnectPassword, ConnectUser, ReleaseKind (and for 8.0.4 InitFilePath)
+// from the radio buttons.
+void TakeReleaseChoice();
+
+// init<SID>.ora: InitFilePath or SpfilePath, journalled.
+std::string InstanceParameterFile();
+void DiscoverParameterFiles();
+
+// NLS_LANG, the first connection, the release from the banner.
+bool CheckNlsLangSetting();
+bool ConnectToInstance();
+bool FindServerRelease();
+// ToolCommand, CommandString and ScriptArgument; for 8.0.4 the batch file.
+bool SetToolCommand();
+// The journal's form of CommandString: the password masked.
+std::string ShownCommandString();
+// The parameters as they were before the tool first changed anything.
+std::string SavedParameterFile();
+bool SaveBasicParameters();
+
+bool CheckCharacterSet(ProcedureValues& run);
+// True when the database character set is CL8MSWIN1251; found is the set.
+bool QueryCharacterSetIsWanted(std::string& found);
+
+bool CheckControlFiles(ProcedureValues& run);
+bool AddControlFile(ProcedureValues& run);
+// Fills FileList from a control_files value, each entry journalled.
+void SplitControlFiles(const std::string& value);
+// A control file lies in the backup directory (queries only).
+bool QueryControlFileInBackup();
+
+bool CheckRedoLogs(ProcedureValues& run);
+bool AddRedoLogs(ProcedureValues& run);
+// Every redo log group has a member in the backup directory (queries only).
+bool QueryRedoLogsInBackup();
+
+// 1 for "A" or "a" ... 26 for "Z" or "z"; -1 for any other character.
+int DriveNumber(char letter);
+bool CheckFreeSpace(const ProcedureValues& run);
+
+bool CheckArchiveMode(ProcedureValues& run);
+bool EditArchiveParameters(ProcedureValues& run);
+bool RestartIntoArchiveMode(ProcedureValues& run);
+// The three archive settings as the server reports them (queries only).
+struct ArchiveSettings {
+  bool logModeFound = false;
+  bool archiveLogMode = false;
+  bool archiverFound = false;
+  bool autoArchive = false;
+  bool destinationsFound = false;
+  bool destinationInBackup = false;
+};
+ArchiveSettings QueryArchiveSettings();
+
+// The final reconnect, the proof of a changed server, the closing lines and
+// KELDAR.INI.
+bool CompleteRun(const ProcedureValues& run);
