@@ -1,0 +1,167 @@
+// "Begin" end to end on the native build: the stand-in sqlplusw and client
+// library on shipped servers that need everything, laid out under the
+// temporary drive root. The whole journal is compared with the expected file
+// of the server; the files left and the server's state afterwards are the
+// proof; a second run finds nothing to do.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "instance.h"
+#include "procedure_fixture.h"
+#include "scenario_layout.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::ReadLines;
+
+struct Server {
+  const char* scenario;
+  const char* windowsHome;
+  const char* homeFolder;  // under drive C:
+  int release;
+  const char* initFile;  // the file the archive lines go into (8.x), under drive C:
+};
+
+const Server kServers[] = {
+    {"ora817_needs_everything", "C:\\oracle\\ora81", "oracle/ora81", kRelease81,
+     "oracle/ora81/DATABASE/initORCL.ora"},
+    {"ora817_ifile_needs_everything", "C:\\oracle\\ora81", "oracle/ora81", kRelease81,
+     "oracle/admin/ORCL/pfile/init.ora"},
+    {"ora92_needs_everything", "C:\\oracle\\ora92", "oracle/ora92", kRelease9, ""},
+};
+
+class ProcedureOnStandinTest
+    : public testing_support::ProcedureFixtureOf<testing_support::ScriptFixture>,
+      public ::testing::WithParamInterface<Server> {
+ protected:
+  void SetUp() override {
+    const Server& server = GetParam();
+    std::string error;
+    const std::string root = dir.Path().string();
+    ASSERT_TRUE(standin::LayOutScenario(std::string(STANDIN_SCENARIOS_DIR) + "/" + server.scenario,
+                                        root, error))
+        << error;
+    setenv("STANDIN_DRIVE_ROOT", root.c_str(), 1);
+    setenv("STANDIN_ORACLE_HOME", server.windowsHome, 1);
+    setenv("KELDPREP_STANDIN_ORACLE_HOME", server.windowsHome, 1);
+    const fs::path home = DriveC(server.homeFolder);
+    fs::create_directories(home / "BIN");
+    fs::copy_file(STANDIN_SQLPLUSW, home / "BIN" / "sqlplusw.exe");
+    fs::copy_file(STANDIN_OCI, home / "BIN" / "oci.so");
+    OracleHome = server.windowsHome;
+    // The operator's choice; the server's banner decides in the end.
+    ChooseRelease(kRelease81);
+  }
+  void TearDown() override {
+    for (const char* name :
+         {"STANDIN_DRIVE_ROOT", "STANDIN_ORACLE_HOME", "KELDPREP_STANDIN_ORACLE_HOME"}) {
+      unsetenv(name);
+    }
+  }
+
+  standin::InstanceState State() {
+    standin::InstanceState state;
+    std::string error;
+    EXPECT_TRUE(standin::ReadState(GetParam().windowsHome, "ORCL", state, error)) << error;
+    return state;
+  }
+
+  void ExpectJournal(const std::string& name) {
+    const std::vector<std::string> expected =
+        ReadLines(fs::path(KELDPREP_EXPECTED_DIR) / (name + ".txt"));
+    const std::vector<std::string> actual = MarkedEntries();
+    ASSERT_FALSE(expected.empty()) << name;
+    for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+      ASSERT_EQ(i < actual.size() ? actual[i] : "<none>",
+                i < expected.size() ? expected[i] : "<none>")
+          << "journal line " << i + 1 << " of " << name;
+    }
+  }
+};
+
+TEST_P(ProcedureOnStandinTest, FirstRunPreparesEverythingAndASecondFindsItReady) {
+  const Server& server = GetParam();
+  form.Button2Click();
+  ExpectJournal(server.scenario);
+
+  // The server's state afterwards.
+  const standin::InstanceState state = State();
+  EXPECT_EQ(state.status, standin::Status::Open);
+  EXPECT_EQ(state.characterSet, "CL8MSWIN1251");
+  EXPECT_TRUE(state.archiveLogMode);
+  EXPECT_TRUE(state.ArchiverStarted());
+  EXPECT_EQ(state.ArchiveDestination().rfind("C:\\BACKUP\\ArchLog", 0), 0u)
+      << state.ArchiveDestination();
+  const std::vector<std::string> controls = state.ControlFiles();
+  EXPECT_NE(std::find(controls.begin(), controls.end(), "C:\\BACKUP\\CONTROL04.CTL"),
+            controls.end());
+  for (const standin::LogGroup& group : state.groups) {
+    const std::string member = "C:\\BACKUP\\REDO0" + std::to_string(group.number) + ".LOG";
+    EXPECT_NE(std::find(group.members.begin(), group.members.end(), member), group.members.end())
+        << member;
+  }
+
+  // The files it leaves.
+  EXPECT_TRUE(fs::is_directory(DriveC("BACKUP/ArchLog")));
+  EXPECT_TRUE(fs::exists(DriveC("BACKUP/CONTROL04.CTL")));
+  EXPECT_TRUE(fs::exists(DriveC("KELDPREP/pfileORCL.ora")));
+  const std::string ini = ReadBytes(Here("keldar.ini"));
+  EXPECT_NE(ini.find("SERVER_NAME = ORCL\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("USER_NAME = SYS\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("COPIES_DIR = C:\\BACKUP\r\n"), std::string::npos);
+  EXPECT_NE(ini.find(std::string("ORACLE_VERSION = ") +
+                     (server.release == kRelease9 ? "9.2.0.1.0" : "8.1.7.0.0") + "\r\n"),
+            std::string::npos);
+  if (server.release == kRelease9) {
+    // The server parameter file carries the archive settings; init<SID>.ora
+    // was kept in the program's folder.
+    const std::string spfile = ReadBytes(DriveC("oracle/ora92/DATABASE/spfileORCL.ora"));
+    EXPECT_NE(spfile.find("log_archive_start"), std::string::npos);
+    EXPECT_TRUE(fs::exists(DriveC("KELDPREP/initORCL.old")));
+  } else {
+    const std::string init = ReadBytes(DriveC(server.initFile));
+    // Each line lands right below the anchor, the later one first.
+    EXPECT_NE(init.find("# log_archive_start = true\r\n"
+                        "log_archive_dest_1 = 'LOCATION=C:\\BACKUP\\ArchLog'\r\n"
+                        "log_archive_start = true\r\n"),
+              std::string::npos)
+        << init;
+    EXPECT_NE(init.find("control_files = (\"C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL\", "
+                        "\"C:\\oracle\\oradata\\ORCL\\CONTROL02.CTL\", "
+                        "\"C:\\oracle\\oradata\\ORCL\\CONTROL03.CTL\", "
+                        "\"C:\\BACKUP\\CONTROL04.CTL\")"),
+              std::string::npos)
+        << init;
+    // The saved basic parameters are the file as it was before the run.
+    EXPECT_EQ(ReadBytes(DriveC("KELDPREP/pfileORCL.ora")),
+              ReadBytes(fs::path(STANDIN_SCENARIOS_DIR) / server.scenario / "drive_c" /
+                        server.initFile));
+  }
+  // The password is in no journal line and not in the day's log file.
+  for (const std::string& line : form.Memo1.Lines()) {
+    EXPECT_EQ(line.find(testing_support::kPassword), std::string::npos) << line;
+  }
+  EXPECT_EQ(ReadBytes(Here("ou310303.log")).find(testing_support::kPassword), std::string::npos);
+  EXPECT_FALSE(fs::exists(DriveC("sORCL.sql")));
+
+  ClearJournal();
+  form.Button2Click();
+  ExpectJournal(std::string(server.scenario) + "_second");
+  EXPECT_EQ(form.Memo1.Lines().back(), "  You can try to run KELDAR.EXE!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ProcedureOnStandinTest, ::testing::ValuesIn(kServers),
+                         [](const ::testing::TestParamInfo<Server>& info) {
+                           std::string name = info.param.scenario;
+                           name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+                           return name;
+                         });
+
+}  // namespace
