@@ -18,118 +18,20 @@
 #include "procedure/procedure.h"
 #include "procedure_fixture.h"
 #include "procedure_model.h"
+#include "played_procedure_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::kLastLine;
+using testing_support::kRestore;
+using ProcedureFaultTest = testing_support::PlayedProcedureFixture;
 using platform::fake::BoxKind;
 using platform::fake::Processes;
 using platform::fake::View;
 using testing_support::ReadBytes;
 using testing_support::ServerModel;
 using testing_support::WriteBytes;
-
-const char kInit81[] =
-    "# Parameter file of ORCL\n"
-    "db_name = ORCL\n"
-    "control_files = (\"C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL\")\n"
-    "# log_archive_start = true\n";
-const char kPfile9[] =
-    "*.control_files='C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL'\n"
-    "*.db_name='ORCL'\n";
-const std::string kRestore = "[1]   You MUST restore basic parameters and restart Oracle Services";
-const std::string kLastLine = "  You can try to run KELDAR.EXE!";
-
-// What a script is, by its body.
-std::string ScriptKind(const std::string& script) {
-  for (const char* kind : {"create pfile", "create spfile", "shutdown transactional",
-                           "shutdown immediate", "startup restrict", "startup mount",
-                           "startup open", "CHARACTER SET"}) {
-    if (script.find(kind) != std::string::npos) {
-      return kind;
-    }
-  }
-  return "other";
-}
-
-class ProcedureFaultTest
-    : public testing_support::ProcedureFixtureOf<testing_support::FakeUtilityFixture> {
- protected:
-  ProcedureFaultTest() {
-    OracleHome = "C:\\oracle\\ora81";
-    fs::create_directories(DriveC("oracle/ora81/DATABASE"));
-    fs::create_directories(DriveC("oracle/ora92/DATABASE"));
-    fs::create_directories(DriveC("orant/DATABASE"));
-    fs::create_directories(DriveC("oracle/oradata/ORCL"));
-    WriteBytes(DriveC("oracle/ora81/DATABASE/initORCL.ora"), kInit81);
-    WriteBytes(DriveC("orant/DATABASE/initORCL.ora"), kInit81);
-    WriteBytes(DriveC("oracle/ora92/DATABASE/initORCL.ora"),
-               "SPFILE='C:\\oracle\\ora92\\database\\spfileORCL.ora'\n");
-    WriteBytes(DriveC("oracle/oradata/ORCL/CONTROL01.CTL"), "control file");
-    ChooseRelease(kRelease81);
-    testing_support::ServeModel(model);
-    spools = {{"create pfile", "File created.\r\n"},
-              {"create spfile", "File created.\r\n"},
-              {"shutdown transactional", "ORACLE instance shut down.\r\n"},
-              {"shutdown immediate", "ORACLE instance shut down.\r\n"},
-              {"startup restrict", "Database altered.\r\n"},
-              {"startup mount", "Database mounted.\r\nDatabase opened.\r\n"},
-              {"startup open", "Database mounted.\r\nDatabase opened.\r\n"},
-              {"CHARACTER SET", "Database altered.\r\n"}};
-    Processes().onStart = [this](const platform::fake::ProcessCall&) {
-      const std::string kind = ScriptKind(ReadBytes(DriveC("sORCL.sql")));
-      ++starts;
-      return notStarted.count(kind) == 0 && starts != failStart;
-    };
-    Processes().onRun = [this](const platform::fake::ProcessCall&) {
-      const std::string script = ReadBytes(DriveC("sORCL.sql"));
-      const std::string kind = ScriptKind(script);
-      kinds.push_back(kind);
-      // The file is there only when the server says it created it.
-      if (kind == "create pfile" && spools[kind].find("File created.") != std::string::npos) {
-        const std::size_t from = script.find('\'') + 1;
-        const std::string path = script.substr(from, script.find('\'', from) - from);
-        if (path == "c:\\pfile.ora") {
-          WriteBytes(DriveC("pfile.ora"), pfileText);
-        } else if (path == "C:\\KELDPREP\\pfileORCL.ora") {
-          WriteBytes(DriveC("KELDPREP/pfileORCL.ora"), pfileText);
-        }
-      }
-      if (onScript) {
-        onScript(kind);
-      }
-      WriteBytes(Here("svrORCL.log"), spools[kind]);
-      return true;
-    };
-  }
-
-  // The server as a 9.2 one starting from its server parameter file.
-  void Use92() {
-    OracleHome = "C:\\oracle\\ora92";
-    model.banner = "Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production";
-  }
-
-  void Run() {
-    ClearJournal();
-    form.Button2Click();
-  }
-
-  std::vector<std::string> Journal() const { return MarkedEntries(); }
-
-  bool Finished() const {
-    const auto lines = Entries();
-    return !lines.empty() && lines.back() == kLastLine;
-  }
-
-  ServerModel model;
-  std::map<std::string, std::string> spools;
-  std::set<std::string> notStarted;
-  std::function<void(const std::string& kind)> onScript;
-  std::string pfileText = kPfile9;
-  std::vector<std::string> kinds;
-  int starts = 0;
-  int failStart = 0;
-};
 
 TEST_F(ProcedureFaultTest, APreparedServerIsReadyWithNothingChanged) {
   Run();
