@@ -63,8 +63,9 @@ TEST_F(ProcedureDepartureTest, FreeSpaceIsReckonedWithSizesOf2GiBAndMore) {
 }
 
 TEST_F(ProcedureDepartureTest, RoomForOneCopyButNotTwoAsksAndOkGoesOn) {
-  MakeSparseFile(DriveC("oracle/oradata/ORCL/CONTROL01.CTL"), 3221225472LL);
-  model.controlFiles = "C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL";
+  // The size is the first control file's; the copy is made of the last one.
+  MakeSparseFile(DriveC("oracle/oradata/ORCL/BIG.CTL"), 3221225472LL);
+  model.controlFiles = "C:\\oracle\\oradata\\ORCL\\BIG.CTL, C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL";
   for (auto& group : model.groups) {
     group.bytes = "2147483648";
   }
