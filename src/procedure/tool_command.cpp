@@ -46,9 +46,10 @@ bool SetToolCommand() {
   TMF& form = *MF;
   if (ReleaseKind == kRelease804) {
     ToolCommand = OracleHome + "\\BIN\\svrmgr30.exe @c:\\s" + form.InstanceSid + ".sql";
-    ScriptArgument = "0";
+    ScriptArgument = std::string(1, '0');
     // The trailing blank is the command line's; the file is made without it.
-    CommandString = BatchFileName() + " ";
+    CommandString = BatchFileName();
+    CommandString += ' ';
     if (!WriteBatchFile(BatchFileName(),
                         "SET %ORACLE_SID=" + form.ComboBox1.Text() + "\n" + ToolCommand)) {
       WriteJournal(CannotCreateText(CommandString), kJournalError);
