@@ -176,11 +176,10 @@ TEST(StandinReleaseRules, AlterSystemSetWritesTheServerParameterFileUnlessMemory
 
   // Started from a text file there is no server parameter file to write.
   StandinFixture text("ora92_no_spfile");
-  EXPECT_EQ(Spool(Flavor::SqlPlus, kHome92, {"alter system set job_queue_processes=0 scope=both;"}),
-            CrLfLines({"alter system set job_queue_processes=0 scope=both", "*",
-                       "ERROR at line 1:",
-                       "ORA-32001: write to SPFILE requested but no SPFILE specified at startup",
-                       ""}));
+  EXPECT_EQ(
+      Spool(Flavor::SqlPlus, kHome92, {"alter system set job_queue_processes=0 scope=both;"}),
+      CrLfLines({"alter system set job_queue_processes=0 scope=both", "*", "ERROR at line 1:",
+                 "ORA-32001: write to SPFILE requested but no SPFILE specified at startup", ""}));
   EXPECT_EQ(Spool(Flavor::SqlPlus, kHome92, {"ALTER SYSTEM SET JOB_QUEUE_PROCESSES=0;"}),
             CrLfLines({"", "System altered.", ""}));
 }
@@ -254,8 +253,7 @@ TEST(StandinRefusedLogon, SqlPlusRunsNothingAndLeavesTheEarlierSpool) {
                      &console);
     EXPECT_EQ(ReadBytes("svrORCL.log"), kEarlier);
     EXPECT_EQ(server.State(kHome81).status, standin::Status::Open);
-    EXPECT_NE(console.find(std::string("ERROR:\n") + c.error + "\n"), std::string::npos)
-        << console;
+    EXPECT_NE(console.find(std::string("ERROR:\n") + c.error + "\n"), std::string::npos) << console;
     EXPECT_NE(console.find("Enter user-name: "), std::string::npos) << console;
   }
 }
@@ -266,8 +264,7 @@ TEST(StandinRefusedLogon, ServerManagerSpoolsTheErrorOfEveryLaterCommand) {
   StandinFixture server("ora804_needs_everything");
   RunUtilityScript(Flavor::ServerManager, kHome80, "",
                    {"spool off;", "connect internal/wrong@ORCL;", "spool svrORCL.log;",
-                    "shutdown immediate;", "startup open;", "alter database archivelog;",
-                    "exit;"});
+                    "shutdown immediate;", "startup open;", "alter database archivelog;", "exit;"});
   EXPECT_EQ(ReadBytes("svrORCL.log"),
             CrLfLines({"ORA-01012: not logged on", "ORA-01012: not logged on",
                        "ORA-01012: not logged on"}));

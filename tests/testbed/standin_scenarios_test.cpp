@@ -67,9 +67,9 @@ TEST(StandinScenarios, NinePointTwoWithoutServerParameterFileCannotWriteAPfile) 
   EXPECT_EQ(state.status, standin::Status::Open);
   EXPECT_EQ(state.spfileInUse, "");
   EXPECT_FALSE(standin::FileExists(kSpfile92));
-  RunUtilityScript(Flavor::SqlPlus, kHome92, kSysdba,
-                   {"spool off;", "spool svrORCL.log;",
-                    "create pfile='c:\\pfile.ora' from spfile;", "exit;"});
+  RunUtilityScript(
+      Flavor::SqlPlus, kHome92, kSysdba,
+      {"spool off;", "spool svrORCL.log;", "create pfile='c:\\pfile.ora' from spfile;", "exit;"});
   EXPECT_EQ(ReadBytes("svrORCL.log"),
             CrLfLines({"create pfile='c:\\pfile.ora' from spfile", "*", "ERROR at line 1:",
                        "ORA-01565: error in identifying file "
@@ -88,14 +88,14 @@ TEST(StandinScenarios, EightOneSevenWithArchiverOffAndATwoMemberGroup) {
   standin::DatabaseError error;
   ASSERT_TRUE(standin::LogOn(kHome81, "ORCL", "SYS", "change_on_install", true, ticket, error));
   standin::ResultSet result;
-  ASSERT_TRUE(standin::Execute(ticket, "select member from v$logfile where group#=1", {}, result,
-                               error))
+  ASSERT_TRUE(
+      standin::Execute(ticket, "select member from v$logfile where group#=1", {}, result, error))
       << error.text;
-  EXPECT_EQ(result.rows, (std::vector<std::vector<std::string>>{
-                             {"C:\\oracle\\oradata\\ORCL\\REDO01.LOG"},
-                             {"C:\\oracle\\oradata\\ORCL\\REDO01B.LOG"}}));
-  ASSERT_TRUE(standin::Execute(ticket, "select value from v$parameter where name='log_archive_start'",
-                               {}, result, error));
+  EXPECT_EQ(result.rows,
+            (std::vector<std::vector<std::string>>{{"C:\\oracle\\oradata\\ORCL\\REDO01.LOG"},
+                                                   {"C:\\oracle\\oradata\\ORCL\\REDO01B.LOG"}}));
+  ASSERT_TRUE(standin::Execute(
+      ticket, "select value from v$parameter where name='log_archive_start'", {}, result, error));
   EXPECT_EQ(result.rows, (std::vector<std::vector<std::string>>{{"FALSE"}}));
   EXPECT_TRUE(standin::FileExists("C:\\oracle\\oradata\\ORCL\\REDO01B.LOG"));
   standin::LogOff(ticket);

@@ -50,19 +50,21 @@ size_t Sessions(const StandinFixture& server, const std::string& home) {
   return server.State(home).sessions.size();
 }
 
-// Waits (without a limit of its own: ctest's ends a hang) until the utility
-// has logged on and its shutdown has had time to finish if it did not wait.
-void UntilUtilityConnected(const StandinFixture& server, const std::string& home,
-                           size_t before) {
-  while (Sessions(server, home) <= before) {
+// Whether the child is still running, without reaping it.
+bool StillRunning(pid_t child) {
+  siginfo_t info = {};
+  return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
+}
+
+// Waits until the utility has logged on (or has ended already), then gives a
+// shutdown that does not wait the time to finish.
+void UntilUtilityConnected(const StandinFixture& server, const std::string& home, size_t before,
+                           pid_t utility) {
+  while (Sessions(server, home) <= before && StillRunning(utility)) {
     usleep(20 * 1000);
   }
   usleep(500 * 1000);
-}
-
-bool StillRunning(pid_t child) {
-  int status = 0;
-  return waitpid(child, &status, WNOHANG) == 0;
 }
 
 void Finish(pid_t child) {
@@ -75,7 +77,7 @@ TEST(StandinSessions, NormalShutdownWaitsUntilNoOtherSessionIsConnected) {
   StandinFixture server("ora92_needs_everything");
   standin::SessionTicket product = Client(kHome92);
   pid_t utility = StartShutdown(kHome92, "normal");
-  UntilUtilityConnected(server, kHome92, 1);
+  UntilUtilityConnected(server, kHome92, 1, utility);
   EXPECT_TRUE(StillRunning(utility)) << "the shutdown waits for the product's session";
   EXPECT_EQ(server.State(kHome92).status, standin::Status::Open);
   EXPECT_EQ(ReadBytes("svrORCL.log"), "") << "nothing spooled while waiting";
@@ -96,8 +98,7 @@ TEST(StandinSessions, ASessionWhoseProcessEndedDoesNotHoldTheShutdown) {
   }
   Finish(client);
   ASSERT_EQ(server.State(kHome92).status, standin::Status::Open);
-  RunUtilityScript(Flavor::SqlPlus, kHome92, kSysdba,
-                   {"spool svrORCL.log;", "shutdown;", "exit;"});
+  RunUtilityScript(Flavor::SqlPlus, kHome92, kSysdba, {"spool svrORCL.log;", "shutdown;", "exit;"});
   EXPECT_EQ(ReadBytes("svrORCL.log"), CrLfLines(kShutDown));
 }
 
@@ -112,13 +113,12 @@ TEST(StandinSessions, TransactionalWaitsOnlyForATransaction) {
     StandinFixture server("ora817_needs_everything");
     standin::SessionTicket product = Client(kHome81);  // connected, no transaction
     if (c.otherSession != nullptr) {
-      server.Change(kHome81, [&c](standin::InstanceState& s) {
-        s.faults["other_session"] = c.otherSession;
-      });
+      server.Change(
+          kHome81, [&c](standin::InstanceState& s) { s.faults["other_session"] = c.otherSession; });
     }
     pid_t utility = StartShutdown(kHome81, "transactional");
     if (c.waits) {
-      UntilUtilityConnected(server, kHome81, 1);
+      UntilUtilityConnected(server, kHome81, 1, utility);
       EXPECT_TRUE(StillRunning(utility));
       EXPECT_EQ(server.State(kHome81).status, standin::Status::Open);
       // The transaction ends: the foreign session has nothing left to wait for.
