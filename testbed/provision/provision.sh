@@ -63,8 +63,8 @@ mkdir -p "$drive_c/testbed"
 cp "$standin_exe" "$drive_c/testbed/oracle_standin_service.exe"
 
 # Files the scenario lists in its readonly file (paths under drive_c/, one a
-# line) lose their write permission: Wine shows them read-only, and a copy or
-# a write over them fails as it does on Windows.
+# line) lose their write permission: Wine shows them read-only (run as root,
+# Wine still writes them: testbed/README.md).
 if [[ -f "$scenario/readonly" ]]; then
   while IFS= read -r path || [[ -n "$path" ]]; do
     path=${path%$'\r'}
