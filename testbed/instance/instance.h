@@ -133,7 +133,8 @@ enum class StartStage { Nomount, Mount, Open };
 
 // Reads the parameters the way the server does: for 9.2 spfile<SID>.ora (then
 // spfile.ora) in OracleHome\DATABASE first, else init<SID>.ora there, following
-// IFILE and SPFILE=.
+// IFILE and SPFILE=; every name must be one the release knows, and 8.1 and
+// later refuse LOG_ARCHIVE_DEST beside LOG_ARCHIVE_DEST_n.
 bool ReadStartupParameters(const InstanceState& state, std::vector<Parameter>& parameters,
                            std::string& spfileUsed, std::vector<std::string>& errors);
 
