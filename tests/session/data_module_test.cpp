@@ -128,7 +128,11 @@ TEST_F(DataModuleTest, SysdbaLogonSaysConnectedAndRepaints) {
 }
 
 TEST_F(DataModuleTest, RefusedSysdbaFallsBackToNormalForTheWholeRun) {
-  ChangeState([](standin::InstanceState& state) { state.faults["sysdba_refused"] = ""; });
+  ChangeState([](standin::InstanceState& state) {
+    state.faults["sysdba_refused"] = "";
+    // 9.2 takes SYS without SYSDBA only with the old dictionary access on.
+    standin::SetParameter(state.parameters, {"o7_dictionary_accessibility", {"TRUE"}});
+  });
   ASSERT_EQ(ConnectDatabase(), kDatabaseConnected);
   EXPECT_EQ(LastLine(), "Connected to Oracle 8.");
   EXPECT_EQ(dm.DB.ConnectMode, platform::cmNormal);
@@ -216,7 +220,11 @@ TEST_F(DataModuleTest, StatementTheServerRejectsRaisesTheDatabaseError) {
 
 TEST_F(DataModuleTest, ReconnectAfterTheInstanceWentDownReportsTheCallersPrefixAndMessage) {
   // A normal session cannot reach an idle instance (SYSDBA could).
-  ChangeState([](standin::InstanceState& state) { state.faults["sysdba_refused"] = ""; });
+  ChangeState([](standin::InstanceState& state) {
+    state.faults["sysdba_refused"] = "";
+    // 9.2 takes SYS without SYSDBA only with the old dictionary access on.
+    standin::SetParameter(state.parameters, {"o7_dictionary_accessibility", {"TRUE"}});
+  });
   ASSERT_EQ(ConnectDatabase(), kDatabaseConnected);
   BringDown();
   EXPECT_EQ(
