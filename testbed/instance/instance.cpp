@@ -243,16 +243,6 @@ Outcome Failure(const std::string& text) {
   return outcome;
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::stringstream in(text);
-  std::string part;
-  while (std::getline(in, part, separator)) {
-    parts.push_back(part);
-  }
-  return parts;
-}
-
 }  // namespace
 
 bool Outcome::Ok() const {
@@ -1064,6 +1054,16 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
   }
   recognised = false;
   return Outcome();
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  std::string part;
+  while (std::getline(in, part, separator)) {
+    parts.push_back(part);
+  }
+  return parts;
 }
 
 }  // namespace standin

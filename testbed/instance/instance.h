@@ -186,4 +186,7 @@ void SetParameter(std::vector<Parameter>& parameters, const Parameter& parameter
 // The default location of the server parameter file.
 std::string DefaultSpfilePath(const InstanceState& state);
 
+// The pieces of text between separators (state lines, parameter lists).
+std::vector<std::string> Split(const std::string& text, char separator);
+
 }  // namespace standin

@@ -10,20 +10,6 @@
 
 namespace standin {
 
-namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::stringstream in(text);
-  std::string part;
-  while (std::getline(in, part, separator)) {
-    parts.push_back(part);
-  }
-  return parts;
-}
-
-}  // namespace
-
 bool ParseParameterLine(const std::string& line, const std::string& sid, Parameter& parameter) {
   std::string text = Trim(line);
   if (text.empty() || text[0] == '#') {
