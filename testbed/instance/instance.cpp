@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host_path.h"
+#include "process_id.h"
 #include "sql_text.h"
 
 #ifdef _WIN32
@@ -155,9 +156,14 @@ bool ReadSpfileInto(const InstanceState& state, const std::string& path,
   }
   for (size_t i = 1; i < lines.size(); ++i) {
     Parameter parameter;
-    if (ParseParameterLine(lines[i], state.sid, parameter)) {
-      SetParameter(parameters, parameter);
+    if (!ParseParameterLine(lines[i], state.sid, parameter)) {
+      continue;
     }
+    if (!KnownParameterName(state, parameter.name)) {
+      errors = {kBadParameters, "LRM-00101: unknown parameter name '" + parameter.name + "'"};
+      return false;
+    }
+    SetParameter(parameters, parameter);
   }
   return true;
 }
@@ -170,10 +176,14 @@ bool ReadTextParameterFile(const InstanceState& state, const std::string& path, 
     errors = {kBadParameters, "LRM-00109: could not open parameter file '" + path + "'"};
     return false;
   }
-  for (const std::string& line : lines) {
+  for (const std::string& line : JoinContinuedLines(lines)) {
     Parameter parameter;
     if (!ParseParameterLine(line, state.sid, parameter)) {
       continue;
+    }
+    if (!KnownParameterName(state, parameter.name)) {
+      errors = {kBadParameters, "LRM-00101: unknown parameter name '" + parameter.name + "'"};
+      return false;
     }
     if (parameter.name == "ifile") {
       for (const std::string& file : parameter.values) {
@@ -182,10 +192,6 @@ bool ReadTextParameterFile(const InstanceState& state, const std::string& path, 
         }
       }
     } else if (parameter.name == "spfile") {
-      if (state.Generation() < 92) {
-        errors = {kBadParameters, "LRM-00101: unknown parameter name 'spfile'"};
-        return false;
-      }
       if (parameter.values.empty() ||
           !ReadSpfileInto(state, parameter.values.front(), parameters, errors)) {
         return false;
@@ -235,16 +241,6 @@ Outcome Failure(const std::string& text) {
   Outcome outcome;
   outcome.Error(text);
   return outcome;
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::stringstream in(text);
-  std::string part;
-  while (std::getline(in, part, separator)) {
-    parts.push_back(part);
-  }
-  return parts;
 }
 
 }  // namespace
@@ -353,6 +349,7 @@ bool ParseState(const std::vector<std::string>& lines, InstanceState& state, std
   state.groups.clear();
   state.parameters.clear();
   state.faults.clear();
+  state.sessions.clear();
   for (const std::string& raw : lines) {
     std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') {
@@ -426,6 +423,24 @@ bool ParseState(const std::vector<std::string>& lines, InstanceState& state, std
       }
       state.parameters.push_back(
           {Lower(Trim(value.substr(0, inner))), Split(value.substr(inner + 1), '|')});
+    } else if (key == "session") {
+      // session=ID PROCESS PROGRAM [transaction]
+      std::istringstream in(value);
+      SessionEntry session;
+      std::string flag;
+      in >> session.id >> session.processId >> session.program >> flag;
+      session.transaction = flag == "transaction";
+      if (session.id <= 0 || session.program.empty()) {
+        error = "bad session line: " + line;
+        return false;
+      }
+      state.sessions.push_back(session);
+    } else if (key == "next_session") {
+      state.nextSession = std::atoi(value.c_str());
+    } else if (key == "listener") {
+      state.listenerRunning = value == "running";
+    } else if (key == "oraclestart_start") {
+      state.startServiceStart = value;
     } else if (key == "spfile_in_use") {
       state.spfileInUse = value;
     } else if (key == "fault") {
@@ -456,6 +471,8 @@ std::vector<std::string> FormatState(const InstanceState& state) {
   lines.push_back("password=" + state.password);
   lines.push_back(std::string("service=") + (state.serviceRunning ? "running" : "stopped"));
   lines.push_back("service_start=" + state.serviceStart);
+  lines.push_back("oraclestart_start=" + state.startServiceStart);
+  lines.push_back(std::string("listener=") + (state.listenerRunning ? "running" : "stopped"));
   lines.push_back("status=" + StatusText(state.status));
   lines.push_back(std::string("restricted=") + (state.restricted ? "1" : "0"));
   lines.push_back(std::string("log_mode=") +
@@ -473,6 +490,12 @@ std::vector<std::string> FormatState(const InstanceState& state) {
   }
   if (!state.spfileInUse.empty()) {
     lines.push_back("spfile_in_use=" + state.spfileInUse);
+  }
+  lines.push_back("next_session=" + std::to_string(state.nextSession));
+  for (const SessionEntry& session : state.sessions) {
+    lines.push_back("session=" + std::to_string(session.id) + " " +
+                    std::to_string(session.processId) + " " + session.program +
+                    (session.transaction ? " transaction" : ""));
   }
   for (const auto& [knob, argument] : state.faults) {
     std::string line = "fault=" + knob;
@@ -511,6 +534,11 @@ bool WithState(const std::string& oracleHome, const std::string& sid,
     return false;
   }
   state.oracleHome = HomeOfStateFile(oracleHome);
+  // A session whose process has ended is gone.
+  state.sessions.erase(
+      std::remove_if(state.sessions.begin(), state.sessions.end(),
+                     [](const SessionEntry& session) { return !ProcessAlive(session.processId); }),
+      state.sessions.end());
   if (!change(state)) {
     return true;
   }
@@ -544,90 +572,6 @@ bool WriteNewState(const InstanceState& state, std::string& error) {
 
 // ---- Parameter files -----------------------------------------------------------
 
-bool ParseParameterLine(const std::string& line, const std::string& sid, Parameter& parameter) {
-  std::string text = Trim(line);
-  if (text.empty() || text[0] == '#') {
-    return false;
-  }
-  // The value ends at a comment outside quotes.
-  char quote = 0;
-  size_t equals = std::string::npos;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (quote != 0) {
-      if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-    } else if (c == '#') {
-      text.resize(i);
-      break;
-    } else if (c == '=' && equals == std::string::npos) {
-      equals = i;
-    }
-  }
-  if (equals == std::string::npos) {
-    return false;
-  }
-  std::string name = Lower(Trim(text.substr(0, equals)));
-  size_t dot = name.find('.');
-  if (dot != std::string::npos) {
-    std::string owner = name.substr(0, dot);
-    if (owner != "*" && !EqualNoCase(owner, sid)) {
-      return false;
-    }
-    name = name.substr(dot + 1);
-  }
-  parameter.name = name;
-  parameter.values.clear();
-  std::string value = text.substr(equals + 1);
-  std::string current;
-  bool any = false;
-  quote = 0;
-  auto finish = [&]() {
-    std::string item = Trim(current);
-    if (item.size() >= 2 && (item.front() == '\'' || item.front() == '"') &&
-        item.back() == item.front()) {
-      item = item.substr(1, item.size() - 2);
-    }
-    if (!item.empty()) {
-      parameter.values.push_back(item);
-    }
-    current.clear();
-  };
-  for (char c : value) {
-    if (quote != 0) {
-      current += c;
-      if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-      current += c;
-    } else if (c == ',') {
-      finish();
-    } else if (c == '(' || c == ')') {
-      continue;
-    } else {
-      current += c;
-    }
-    any = true;
-  }
-  finish();
-  return any || !name.empty();
-}
-
-void SetParameter(std::vector<Parameter>& parameters, const Parameter& parameter) {
-  for (Parameter& existing : parameters) {
-    if (existing.name == parameter.name) {
-      existing.values = parameter.values;
-      return;
-    }
-  }
-  parameters.push_back(parameter);
-}
-
 std::vector<std::string> FormatParameterFile(const std::vector<Parameter>& parameters,
                                              bool serverForm) {
   std::vector<Parameter> sorted = parameters;
@@ -654,6 +598,38 @@ std::string DefaultSpfilePath(const InstanceState& state) {
   return HomeOfStateFile(state.oracleHome) + "\\DATABASE\\spfile" + state.sid + ".ora";
 }
 
+namespace {
+
+// 8.1 and later: the old single destination and the numbered ones exclude
+// each other.
+bool DestinationsAgree(const InstanceState& state, const std::vector<Parameter>& parameters,
+                       std::vector<std::string>& errors) {
+  if (state.Generation() < 81) {
+    return true;
+  }
+  auto set = [&parameters](const std::string& name) {
+    for (const Parameter& parameter : parameters) {
+      if (parameter.name == name && !parameter.values.empty()) {
+        return true;
+      }
+    }
+    return false;
+  };
+  if (!set("log_archive_dest") && !set("log_archive_duplex_dest")) {
+    return true;
+  }
+  for (int n = 1; n <= 10; ++n) {
+    if (set("log_archive_dest_" + std::to_string(n))) {
+      errors = {kBadParameters, "ORA-16019: cannot use LOG_ARCHIVE_DEST_" + std::to_string(n) +
+                                    " with LOG_ARCHIVE_DEST or LOG_ARCHIVE_DUPLEX_DEST"};
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ReadStartupParameters(const InstanceState& state, std::vector<Parameter>& parameters,
                            std::string& spfileUsed, std::vector<std::string>& errors) {
   parameters.clear();
@@ -666,17 +642,18 @@ bool ReadStartupParameters(const InstanceState& state, std::vector<Parameter>& p
           return false;
         }
         spfileUsed = database + name;
-        return true;
+        return DestinationsAgree(state, parameters, errors);
       }
     }
   }
   return ReadTextParameterFile(state, database + "init" + state.sid + ".ora", 0, parameters,
-                               spfileUsed, errors);
+                               spfileUsed, errors) &&
+         DestinationsAgree(state, parameters, errors);
 }
 
 // ---- Startup and shutdown ------------------------------------------------------
 
-Outcome Startup(InstanceState& state, StartStage stage, bool restrict) {
+Outcome Startup(InstanceState& state, StartStage stage, bool restrict, int ownSession) {
   if (state.status != Status::Down) {
     return Failure("ORA-01081: cannot start already-running ORACLE - shut it down first");
   }
@@ -694,6 +671,10 @@ Outcome Startup(InstanceState& state, StartStage stage, bool restrict) {
     return outcome;
   }
   Outcome outcome;
+  state.sessions.erase(
+      std::remove_if(state.sessions.begin(), state.sessions.end(),
+                     [ownSession](const SessionEntry& s) { return s.id != ownSession; }),
+      state.sessions.end());
   state.parameters = parameters;
   state.spfileInUse = spfileUsed;
   state.status = Status::Started;
@@ -724,11 +705,16 @@ Outcome MountDatabase(InstanceState& state) {
   for (size_t i = 0; i < files.size(); ++i) {
     std::string content;
     if (!FileExists(files[i]) || !ReadWhole(files[i], content) ||
-        content.rfind("STANDIN CONTROLFILE", 0) != 0 || (i > 0 && content != first)) {
+        content.rfind("STANDIN CONTROLFILE", 0) != 0) {
       return Failure("ORA-00205: error in identifying controlfile, check alert log for more info");
     }
     if (i == 0) {
       first = content;
+    } else if (content != first) {
+      // Copies from different moments: the server names the one that disagrees.
+      return Failure("ORA-00214: controlfile '" + files.front() + "' version " +
+                     std::to_string(ControlFileCheckpoint(first)) + " inconsistent with file '" +
+                     files[i] + "' version " + std::to_string(ControlFileCheckpoint(content)));
     }
   }
   state.status = Status::Mounted;
@@ -747,6 +733,13 @@ Outcome OpenDatabase(InstanceState& state) {
   if (state.status == Status::Open) {
     return Failure("ORA-01531: a database already open by the instance");
   }
+  if (state.HasFault("open_fails")) {
+    Outcome outcome;
+    outcome.Error("ORA-01157: cannot identify/lock data file 1 - see DBWR trace file");
+    outcome.Error("ORA-01110: data file 1: '" + HomeOfStateFile(state.oracleHome) +
+                  "\\DATABASE\\SYSTEM01.DBF'");
+    return outcome;
+  }
   state.status = Status::Open;
   state.needsRecovery = false;
   AdvanceControlFiles(state);
@@ -755,7 +748,7 @@ Outcome OpenDatabase(InstanceState& state) {
   return outcome;
 }
 
-Outcome Shutdown(InstanceState& state, const std::string& mode) {
+Outcome Shutdown(InstanceState& state, const std::string& mode, int ownSession) {
   if (state.status == Status::Down) {
     return NotAvailable(state);
   }
@@ -766,6 +759,8 @@ Outcome Shutdown(InstanceState& state, const std::string& mode) {
     if (state.status == Status::Open) {
       AdvanceControlFiles(state);
       outcome.Add(Event::DatabaseClosed);
+    } else if (state.status == Status::Mounted) {
+      outcome.Error("ORA-01109: database not open");
     }
     if (state.status == Status::Started) {
       outcome.Error("ORA-01507: database not mounted");
@@ -773,6 +768,13 @@ Outcome Shutdown(InstanceState& state, const std::string& mode) {
       outcome.Add(Event::DatabaseDismounted);
     }
   }
+  // Everyone else is disconnected; the foreign session of the knob does not
+  // come back by itself.
+  state.sessions.erase(
+      std::remove_if(state.sessions.begin(), state.sessions.end(),
+                     [ownSession](const SessionEntry& s) { return s.id != ownSession; }),
+      state.sessions.end());
+  state.faults.erase("other_session");
   outcome.Add(Event::InstanceShutDown);
   state.status = Status::Down;
   state.restricted = false;
@@ -783,8 +785,93 @@ Outcome Shutdown(InstanceState& state, const std::string& mode) {
 
 // ---- Statements ----------------------------------------------------------------
 
+namespace {
+
+std::string NotExclusive(const InstanceState& state) {
+  return state.Generation() >= 92
+             ? "ORA-01126: database must be mounted in this instance and not open in any instance"
+             : "ORA-01126: database must be mounted EXCLUSIVE and not open for this operation";
+}
+
+// Parameters ALTER SYSTEM may change in the running instance.
+bool Dynamic(const InstanceState& state, const std::string& name) {
+  if (state.Generation() < 81) {
+    return false;
+  }
+  return name == "job_queue_processes" || name == "log_archive_dest" ||
+         name.rfind("log_archive_dest_", 0) == 0;
+}
+
+// ALTER SYSTEM SET name=value [SCOPE=MEMORY|SPFILE|BOTH]: in force, and in the
+// server parameter file the instance started from unless SCOPE=MEMORY (9.2;
+// 8.x knows no SCOPE and no server parameter file).
+Outcome AlterSystemSet(InstanceState& state, const std::string& text) {
+  static const std::regex kSet(
+      "^ALTER SYSTEM SET ([A-Z0-9_]+)=('(?:[^']|'')*'|[^ ]+)(?: SCOPE=([A-Z]+))?$");
+  std::smatch m;
+  if (!std::regex_match(text, m, kSet)) {
+    return Failure("ORA-02065: illegal option for ALTER SYSTEM");
+  }
+  std::string name = Lower(m[1].str());
+  std::string raw = m[2].str();
+  std::string value =
+      raw.size() >= 2 && raw.front() == '\'' ? UnquoteLiteral(raw.substr(1, raw.size() - 2)) : raw;
+  std::string scope = m[3].matched ? m[3].str() : "";
+  if (!KnownParameterName(state, name) || name == "ifile" || name == "spfile") {
+    return Failure("ORA-02065: illegal option for ALTER SYSTEM");
+  }
+  if (!scope.empty() && state.Generation() < 92) {
+    return Failure("ORA-02065: illegal option for ALTER SYSTEM");
+  }
+  if (scope.empty()) {
+    scope = state.spfileInUse.empty() ? "MEMORY" : "BOTH";
+  }
+  if (scope != "MEMORY" && scope != "SPFILE" && scope != "BOTH") {
+    return Failure("ORA-02065: illegal option for ALTER SYSTEM");
+  }
+  if (scope != "MEMORY" && state.spfileInUse.empty()) {
+    return Failure("ORA-32001: write to SPFILE requested but no SPFILE specified at startup");
+  }
+  if (scope != "SPFILE" && !Dynamic(state, name)) {
+    return Failure("ORA-02095: specified initialization parameter cannot be modified");
+  }
+  Parameter parameter{name,
+                      value.empty() ? std::vector<std::string>{} : std::vector<std::string>{value}};
+  if (scope != "SPFILE") {
+    if (name == "log_archive_dest" && !value.empty()) {
+      for (int n = 1; n <= 10; ++n) {
+        if (!state.ParameterValue("log_archive_dest_" + std::to_string(n)).empty()) {
+          return Failure("ORA-16018: cannot use LOG_ARCHIVE_DEST with LOG_ARCHIVE_DEST_n");
+        }
+      }
+    }
+    if (name.rfind("log_archive_dest_", 0) == 0 && !value.empty() &&
+        !state.ParameterValue("log_archive_dest").empty()) {
+      return Failure("ORA-16019: cannot use " + Upper(name) +
+                     " with LOG_ARCHIVE_DEST or LOG_ARCHIVE_DUPLEX_DEST");
+    }
+  }
+  if (scope != "MEMORY") {
+    std::vector<Parameter> stored;
+    std::vector<std::string> errors;
+    if (!ReadSpfileInto(state, state.spfileInUse, stored, errors)) {
+      return Failure("ORA-27041: unable to open file");
+    }
+    SetParameter(stored, parameter);
+    if (!WriteLines(state.spfileInUse, FormatParameterFile(stored, true))) {
+      return Failure("ORA-27040: file create error, unable to create file");
+    }
+  }
+  if (scope != "SPFILE") {
+    SetParameter(state.parameters, parameter);
+  }
+  return Outcome();
+}
+
+}  // namespace
+
 Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& feedback,
-                     bool& recognised) {
+                     bool& recognised, int ownSession) {
   feedback = Feedback::None;
   recognised = true;
   std::string text = NormalizeSql(sql);
@@ -802,6 +889,17 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
     std::vector<std::string> errors;
     Outcome outcome;
     if (createPfile) {
+      if (!FileExists(spfile)) {
+        // No server parameter file in the default place: the server names the
+        // file by its pattern.
+        outcome.Error(
+            "ORA-01565: error in identifying file "
+            "'%ORACLE_HOME%\\DATABASE\\SPFILE%ORACLE_SID%.ORA'");
+        outcome.Error("ORA-27041: unable to open file");
+        outcome.Error("OSD-04002: unable to open file");
+        outcome.Error("O/S-Error: (OS 2) The system cannot find the file specified.");
+        return outcome;
+      }
       if (!ReadSpfileInto(state, spfile, parameters, errors)) {
         outcome.Error(errors[1]);
         outcome.Error(errors[2]);
@@ -834,7 +932,6 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
   static const std::regex kCharacterSet("^ALTER DATABASE CHARACTER SET ([A-Z0-9_]+)$");
   static const std::regex kAddMember(
       "^ALTER DATABASE ADD LOGFILE MEMBER ((?:,?'(?:[^']|'')*')+) TO GROUP ([0-9]+)$");
-  static const std::regex kJobQueue("^ALTER SYSTEM SET JOB_QUEUE_PROCESSES=([0-9]+)$");
   static const std::regex kAlterSystemSet("^ALTER SYSTEM SET .*$");
   bool known =
       text == "ALTER DATABASE ARCHIVELOG" || text == "ALTER DATABASE NOARCHIVELOG" ||
@@ -851,9 +948,11 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
   }
   bool mounted = state.status == Status::Mounted || state.status == Status::Open;
   if (text == "ALTER DATABASE ARCHIVELOG" || text == "ALTER DATABASE NOARCHIVELOG") {
+    if (!mounted) {
+      return Failure("ORA-01507: database not mounted");
+    }
     if (state.status != Status::Mounted) {
-      return Failure(
-          "ORA-01126: database must be mounted in this instance and not open in any instance");
+      return Failure(NotExclusive(state));
     }
     if (state.needsRecovery && text == "ALTER DATABASE ARCHIVELOG") {
       return Failure("ORA-00265: instance recovery required, cannot set ARCHIVELOG mode");
@@ -876,16 +975,12 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
     feedback = Feedback::SystemAltered;
     return Outcome();
   }
-  if (std::regex_match(text, m, kJobQueue)) {
-    if (state.Generation() < 81) {
-      return Failure("ORA-02095: specified initialization parameter cannot be modified");
-    }
-    SetParameter(state.parameters, {"job_queue_processes", {m[1].str()}});
-    feedback = Feedback::SystemAltered;
-    return Outcome();
-  }
   if (std::regex_match(text, kAlterSystemSet)) {
-    return Failure("ORA-02095: specified initialization parameter cannot be modified");
+    Outcome outcome = AlterSystemSet(state, text);
+    if (outcome.Ok()) {
+      feedback = Feedback::SystemAltered;
+    }
+    return outcome;
   }
   if (text == "ALTER SYSTEM SWITCH LOGFILE") {
     if (state.status != Status::Open) {
@@ -904,6 +999,9 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
     }
     if (!state.restricted) {
       return Failure("ORA-12719: operation requires database is in RESTRICTED mode");
+    }
+    if (OtherSessionConnected(state, ownSession)) {
+      return Failure("ORA-12721: operation cannot execute when other sessions are active");
     }
     std::string newSet = m[1].str();
     if (state.HasFault("charset_refused") || !IsSuperset(newSet, state.characterSet)) {
@@ -956,6 +1054,16 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
   }
   recognised = false;
   return Outcome();
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  std::string part;
+  while (std::getline(in, part, separator)) {
+    parts.push_back(part);
+  }
+  return parts;
 }
 
 }  // namespace standin

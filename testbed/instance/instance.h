@@ -31,6 +31,15 @@ struct Parameter {
   std::vector<std::string> values;
 };
 
+// A connected session: the process it belongs to (it is gone once that process
+// has ended), what opened it, and whether it is in a transaction.
+struct SessionEntry {
+  int id = 0;
+  long processId = 0;
+  std::string program;  // "client" (the client library) or "utility"
+  bool transaction = false;
+};
+
 struct InstanceState {
   std::string sid;
   std::string oracleHome;  // Windows path; not stored, set from where the file was found
@@ -51,7 +60,13 @@ struct InstanceState {
   std::vector<Parameter> parameters;          // in force while started
   std::string spfileInUse;                    // the server parameter file read at startup, if any
   std::map<std::string, std::string> faults;  // knob -> argument (may be empty)
-  std::vector<std::string> unknownLines;      // kept as they were
+  std::vector<SessionEntry> sessions;         // connected now (dead processes left out)
+  int nextSession = 1;
+  bool listenerRunning = true;  // the home's listener service
+  // What starting OracleStart<SID> does (8.0: it opens the database the
+  // instance service has only started the process of): open, mount, nomount, none.
+  std::string startServiceStart = "open";
+  std::vector<std::string> unknownLines;  // kept as they were
 
   // 80, 81 or 92 from the release text.
   int Generation() const;
@@ -118,13 +133,29 @@ enum class StartStage { Nomount, Mount, Open };
 
 // Reads the parameters the way the server does: for 9.2 spfile<SID>.ora (then
 // spfile.ora) in OracleHome\DATABASE first, else init<SID>.ora there, following
-// IFILE and SPFILE=.
+// IFILE and SPFILE=; every name must be one the release knows, and 8.1 and
+// later refuse LOG_ARCHIVE_DEST beside LOG_ARCHIVE_DEST_n.
 bool ReadStartupParameters(const InstanceState& state, std::vector<Parameter>& parameters,
                            std::string& spfileUsed, std::vector<std::string>& errors);
 
-Outcome Startup(InstanceState& state, StartStage stage, bool restrict);
-// mode: normal, immediate, transactional, abort
-Outcome Shutdown(InstanceState& state, const std::string& mode);
+// Sessions of the instance's earlier life are gone (all but ownSession, the
+// caller's own, which stays attached to the new instance).
+Outcome Startup(InstanceState& state, StartStage stage, bool restrict, int ownSession = 0);
+// mode: normal, immediate, transactional, abort. Disconnects every session but
+// ownSession (0: none), the foreign one of the other_session knob included.
+// Whether a normal or transactional shutdown must wait first is
+// ShutdownMustWait's question: this one does not wait.
+Outcome Shutdown(InstanceState& state, const std::string& mode, int ownSession = 0);
+// Normal waits while any other session is connected, transactional while any
+// other session is in a transaction; immediate and abort never wait.
+bool ShutdownMustWait(const InstanceState& state, const std::string& mode, int ownSession);
+// Another session than ownSession connected (the other_session knob's too).
+bool OtherSessionConnected(const InstanceState& state, int ownSession);
+
+// Sessions: opened by a logon in the calling process, closed by its logoff.
+int OpenSession(InstanceState& state, const std::string& program);
+void CloseSession(InstanceState& state, int id);
+bool SessionConnected(const InstanceState& state, int id);
 Outcome MountDatabase(InstanceState& state);
 Outcome OpenDatabase(InstanceState& state);
 
@@ -135,7 +166,7 @@ Outcome OpenDatabase(InstanceState& state);
 // statement that is none of these.
 enum class Feedback { None, DatabaseAltered, SystemAltered, FileCreated };
 Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& feedback,
-                     bool& recognised);
+                     bool& recognised, int ownSession = 0);
 
 // Writes the server parameter file in the stand-in's own text form.
 std::vector<std::string> FormatParameterFile(const std::vector<Parameter>& parameters,
@@ -144,9 +175,18 @@ std::vector<std::string> FormatParameterFile(const std::vector<Parameter>& param
 // server's files): false for a blank or comment line, or one for another SID.
 // The name comes back in lower case, the values without quotes or parentheses.
 bool ParseParameterLine(const std::string& line, const std::string& sid, Parameter& parameter);
+// A text parameter file's lines as the server's parser sees them: a line whose
+// last character (outside quotes) is a backslash goes on in the next line.
+std::vector<std::string> JoinContinuedLines(const std::vector<std::string>& lines);
+// Whether the release knows a parameter of this name (a small list, plus the
+// names the extra_parameters knob gives).
+bool KnownParameterName(const InstanceState& state, const std::string& name);
 void SetParameter(std::vector<Parameter>& parameters, const Parameter& parameter);
 
 // The default location of the server parameter file.
 std::string DefaultSpfilePath(const InstanceState& state);
+
+// The pieces of text between separators (state lines, parameter lists).
+std::vector<std::string> Split(const std::string& text, char separator);
 
 }  // namespace standin

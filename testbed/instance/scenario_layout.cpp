@@ -1,6 +1,8 @@
 #include "scenario_layout.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 #include "host_path.h"
@@ -9,6 +11,59 @@
 namespace fs = std::filesystem;
 
 namespace standin {
+
+namespace {
+
+// Whether the scenario's services file starts NAME.
+bool ServiceRunsAtStart(const fs::path& scenarioDir, const std::string& name) {
+  std::vector<std::string> lines;
+  if (!ReadLines((scenarioDir / "services").string(), lines)) {
+    return false;
+  }
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::string service;
+    std::string state;
+    in >> service >> state;
+    if (EqualNoCase(service, name) && state == "running") {
+      return true;
+    }
+  }
+  return false;
+}
+
+StartStage StageOf(const std::string& what) {
+  return what == "nomount" ? StartStage::Nomount
+         : what == "mount" ? StartStage::Mount
+                           : StartStage::Open;
+}
+
+bool LayOutInstance(const fs::path& scenarioDir, const fs::path& instanceFile, std::string& error) {
+  std::vector<std::string> lines;
+  InstanceState state;
+  if (!ReadLines(instanceFile.string(), lines) || !ParseState(lines, state, error)) {
+    error = instanceFile.string() + ": " + error;
+    return false;
+  }
+  if (state.oracleHome.empty()) {
+    error = instanceFile.string() + ": no home";
+    return false;
+  }
+  // As after provisioning: the instance's service and the listener started.
+  state.serviceRunning = true;
+  state.listenerRunning = true;
+  state.status = Status::Down;
+  if (state.serviceStart != "none") {
+    Startup(state, StageOf(state.serviceStart), false);
+  }
+  if (state.status == Status::Down && state.startServiceStart != "none" &&
+      ServiceRunsAtStart(scenarioDir, "OracleStart" + state.sid)) {
+    Startup(state, StageOf(state.startServiceStart), false);
+  }
+  return WriteNewState(state, error);
+}
+
+}  // namespace
 
 bool LayOutScenario(const std::string& scenarioDir, const std::string& root, std::string& error) {
   std::error_code ec;
@@ -23,29 +78,21 @@ bool LayOutScenario(const std::string& scenarioDir, const std::string& root, std
     }
   }
   SetDriveRoot(root);
-  fs::path instanceFile = fs::path(scenarioDir) / "instance";
-  if (!fs::exists(instanceFile)) {
-    return true;
+  // "instance", and "instance.<SID>" for more instances of the server.
+  std::vector<fs::path> instanceFiles;
+  for (const auto& entry : fs::directory_iterator(scenarioDir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name == "instance" || name.rfind("instance.", 0) == 0) {
+      instanceFiles.push_back(entry.path());
+    }
   }
-  std::vector<std::string> lines;
-  InstanceState state;
-  if (!ReadLines(instanceFile.string(), lines) || !ParseState(lines, state, error)) {
-    error = instanceFile.string() + ": " + error;
-    return false;
+  std::sort(instanceFiles.begin(), instanceFiles.end());
+  for (const fs::path& file : instanceFiles) {
+    if (!LayOutInstance(scenarioDir, file, error)) {
+      return false;
+    }
   }
-  if (state.oracleHome.empty()) {
-    error = instanceFile.string() + ": no home";
-    return false;
-  }
-  state.serviceRunning = true;
-  state.status = Status::Down;
-  if (state.serviceStart != "none") {
-    StartStage stage = state.serviceStart == "nomount" ? StartStage::Nomount
-                       : state.serviceStart == "mount" ? StartStage::Mount
-                                                       : StartStage::Open;
-    Startup(state, stage, false);
-  }
-  return WriteNewState(state, error);
+  return true;
 }
 
 }  // namespace standin

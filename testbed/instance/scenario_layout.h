@@ -8,7 +8,7 @@
 namespace standin {
 
 // Copies SCENARIO/drive_c into ROOT/c, makes ROOT the drive root of this process,
-// writes the instance state from SCENARIO/instance (when there is one) with its
+// writes the instance state from SCENARIO/instance (and each SCENARIO/instance.<SID>) with its
 // service running, and starts the instance as far as service_start says, as the
 // started OracleService<SID> would.
 bool LayOutScenario(const std::string& scenarioDir, const std::string& root, std::string& error);

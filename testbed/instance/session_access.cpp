@@ -270,7 +270,8 @@ bool Answer(const InstanceState& state, const std::string& text, ResultSet& resu
 }  // namespace
 
 bool LogOn(const std::string& oracleHome, const std::string& alias, const std::string& user,
-           const std::string& password, bool sysdba, SessionTicket& ticket, DatabaseError& error) {
+           const std::string& password, bool sysdba, SessionTicket& ticket, DatabaseError& error,
+           const std::string& program) {
   std::string home = Home(oracleHome);
   std::string sid;
   bool byServiceName = false;
@@ -302,6 +303,10 @@ bool LogOn(const std::string& oracleHome, const std::string& alias, const std::s
   if (!ReadState(home, sid, state, problem)) {
     return Fail(error, "ORA-12500: TNS:listener failed to start a dedicated server process");
   }
+  // Through an alias the client goes to the listener first.
+  if (!alias.empty() && !state.listenerRunning) {
+    return Fail(error, "ORA-12541: TNS:no listener");
+  }
   if (!state.serviceRunning) {
     return Fail(error, "ORA-12500: TNS:listener failed to start a dedicated server process");
   }
@@ -324,12 +329,45 @@ bool LogOn(const std::string& oracleHome, const std::string& alias, const std::s
     if (state.status != Status::Open) {
       return Fail(error, "ORA-01033: ORACLE initialization or shutdown in progress");
     }
+    // 9.2 lets SYS in only with its privilege, unless the old dictionary
+    // access is turned on.
+    if (!internal && state.Generation() >= 92 &&
+        state.ParameterValue("o7_dictionary_accessibility") != "TRUE") {
+      return Fail(error, "ORA-28009: connection to sys should be as sysdba or sysoper");
+    }
   }
   ticket.oracleHome = home;
   ticket.sid = state.sid;
   ticket.sysdba = asSysdba;
-  ticket.incarnation = state.incarnation;
+  bool opened = WithState(
+      home, state.sid,
+      [&ticket, &program](InstanceState& current) {
+        ticket.incarnation = current.incarnation;
+        ticket.session = OpenSession(current, program);
+        return true;
+      },
+      problem);
+  if (!opened) {
+    return Fail(error, "ORA-12500: TNS:listener failed to start a dedicated server process");
+  }
   return true;
+}
+
+void LogOff(const SessionTicket& ticket) {
+  if (ticket.session == 0) {
+    return;
+  }
+  std::string problem;
+  WithState(
+      ticket.oracleHome, ticket.sid,
+      [&ticket](InstanceState& state) {
+        if (!SessionConnected(state, ticket.session)) {
+          return false;
+        }
+        CloseSession(state, ticket.session);
+        return true;
+      },
+      problem);
 }
 
 bool Execute(const SessionTicket& ticket, const std::string& sql,
@@ -338,7 +376,8 @@ bool Execute(const SessionTicket& ticket, const std::string& sql,
   InstanceState state;
   std::string problem;
   if (!ReadState(ticket.oracleHome, ticket.sid, state, problem) ||
-      state.incarnation != ticket.incarnation) {
+      state.incarnation != ticket.incarnation ||
+      (ticket.session != 0 && !SessionConnected(state, ticket.session))) {
     return Fail(error, "ORA-03113: end-of-file on communication channel");
   }
   if (state.status == Status::Down) {

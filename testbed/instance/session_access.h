@@ -39,19 +39,26 @@ struct SessionTicket {
   std::string sid;
   bool sysdba = false;
   std::uint64_t incarnation = 0;
+  int session = 0;  // the instance's number for this session (0: none)
 };
 
 // Resolves alias through oracleHome's tnsnames.ora (NETWORK\ADMIN, or NET80\ADMIN
 // for 8.0) to the instance, and logs on as a real server would: a wrong password
 // gives ORA-01017, SYSDBA may log on to an idle instance, a normal logon there
-// gives ORA-01034, an unknown alias ORA-12154.
+// gives ORA-01034, an unknown alias ORA-12154, a stopped listener ORA-12541, a
+// normal SYS logon to 9.2 without O7_DICTIONARY_ACCESSIBILITY ORA-28009.
+// The session then counts as connected to the instance (program: "client" or
+// "utility") until LogOff or until the calling process ends.
 bool LogOn(const std::string& oracleHome, const std::string& alias, const std::string& user,
-           const std::string& password, bool sysdba, SessionTicket& ticket,
-           DatabaseError& error);
+           const std::string& password, bool sysdba, SessionTicket& ticket, DatabaseError& error,
+           const std::string& program = "client");
+// Ends the session (nothing when the instance has disconnected it already).
+void LogOff(const SessionTicket& ticket);
 
 // Runs one statement on the session: the queries the product sends, answered
 // from the instance's state; anything else a real-looking ORA- error. A session
-// whose instance went down since the logon gets ORA-03113.
+// the instance has disconnected (a shutdown, or its instance restarted since the
+// logon) gets ORA-03113.
 bool Execute(const SessionTicket& ticket, const std::string& sql,
              const std::vector<BindValue>& binds, ResultSet& result, DatabaseError& error);
 

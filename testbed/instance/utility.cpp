@@ -1,6 +1,8 @@
 #include "utility.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "host_path.h"
@@ -57,6 +59,23 @@ std::string Padded(const std::string& label, const std::string& value) {
 Utility::Utility(Flavor flavor, std::string oracleHome, std::ostream& console)
     : flavor_(flavor), oracleHome_(std::move(oracleHome)), console_(console) {}
 
+Utility::~Utility() {
+  Disconnect();
+}
+
+void Utility::Disconnect() {
+  if (connected_) {
+    LogOff(ticket_);
+  }
+  connected_ = false;
+}
+
+void Utility::Closed() {
+  CloseSpool();
+  Disconnect();
+  exited_ = true;
+}
+
 void Utility::Print(const std::string& line) {
   console_ << line << "\n";
   console_.flush();
@@ -73,7 +92,7 @@ void Utility::CloseSpool() {
   }
 }
 
-void Utility::Connect(const std::string& logon) {
+bool Utility::Connect(const std::string& logon) {
   std::string text = Trim(logon);
   bool sysdba = false;
   std::string lower = Lower(text);
@@ -93,9 +112,10 @@ void Utility::Connect(const std::string& logon) {
   std::string user = text.substr(0, slash);
   std::string password = slash == std::string::npos ? "" : text.substr(slash + 1);
   bool wasConnected = connected_;
-  connected_ = false;
+  // CONNECT ends the session it replaces, whatever becomes of the new one.
+  Disconnect();
   DatabaseError error;
-  if (!LogOn(oracleHome_, alias, user, password, sysdba, ticket_, error)) {
+  if (!LogOn(oracleHome_, alias, user, password, sysdba, ticket_, error, "utility")) {
     if (flavor_ == Flavor::SqlPlus) {
       Print("ERROR:");
       Print(error.text);
@@ -108,7 +128,7 @@ void Utility::Connect(const std::string& logon) {
     } else {
       Print(error.text);
     }
-    return;
+    return false;
   }
   connected_ = true;
   InstanceState state;
@@ -116,6 +136,7 @@ void Utility::Connect(const std::string& logon) {
   bool idle =
       ReadState(ticket_.oracleHome, ticket_.sid, state, problem) && state.status == Status::Down;
   Print(idle ? "Connected to an idle instance." : "Connected.");
+  return true;
 }
 
 bool Utility::Change(const std::function<void(InstanceState&)>& change) {
@@ -143,8 +164,45 @@ void Utility::Hang(const std::string& knobArgument) {
     }
   }
   SleepMilliseconds(static_cast<unsigned>(std::atoi(knobArgument.c_str())) * 1000u);
-  CloseSpool();
-  exited_ = true;
+  Closed();
+}
+
+bool Utility::WaitForShutdown(const std::string& mode) {
+  const auto started = std::chrono::steady_clock::now();
+  const std::uint64_t incarnation = ticket_.incarnation;
+  for (;;) {
+    bool wait = false;
+    bool lost = false;
+    std::string endsAfter;
+    std::string problem;
+    bool read = WithState(
+        ticket_.oracleHome, ticket_.sid,
+        [&](InstanceState& state) {
+          lost = state.incarnation != incarnation;
+          wait = !lost && ShutdownMustWait(state, mode, ticket_.session);
+          auto knob = state.faults.find("waiting_utility_ends_after");
+          endsAfter = knob == state.faults.end() ? "" : knob->second;
+          return false;
+        },
+        problem);
+    if (!read || lost) {
+      // Someone else took the instance down meanwhile.
+      Print("ORA-03113: end-of-file on communication channel");
+      connected_ = false;
+      return false;
+    }
+    if (!wait) {
+      return true;
+    }
+    if (!endsAfter.empty()) {
+      auto waited = std::chrono::steady_clock::now() - started;
+      if (waited >= std::chrono::seconds(std::atoi(endsAfter.c_str()))) {
+        Closed();
+        return false;
+      }
+    }
+    SleepMilliseconds(100);
+  }
 }
 
 bool Utility::NeedSysdba() {
@@ -261,7 +319,9 @@ void Utility::Startup(const std::vector<std::string>& words) {
     }
   }
   Outcome outcome;
-  Change([&](InstanceState& state) { outcome = standin::Startup(state, stage, restrict); });
+  Change([&](InstanceState& state) {
+    outcome = standin::Startup(state, stage, restrict, ticket_.session);
+  });
   PrintEvents(outcome);
 }
 
@@ -270,20 +330,36 @@ void Utility::Shutdown(const std::vector<std::string>& words) {
     return;
   }
   std::string mode = words.size() > 1 ? words[1] : "normal";
-  if (mode != "normal" && mode != "immediate" && mode != "transactional" && mode != "abort") {
+  InstanceState state;
+  std::string problem;
+  bool known = ReadState(ticket_.oracleHome, ticket_.sid, state, problem);
+  // TRANSACTIONAL came with 8.1: Server Manager 3.0 (8.0) does not know it.
+  bool transactionalKnown = flavor_ == Flavor::SqlPlus && !(known && state.Generation() < 81);
+  if ((mode != "normal" && mode != "immediate" && mode != "transactional" && mode != "abort") ||
+      (mode == "transactional" && !transactionalKnown)) {
     Print(flavor_ == Flavor::SqlPlus ? "SP2-0717: illegal SHUTDOWN option"
                                      : "ORA-00900: invalid SQL statement");
     return;
   }
-  InstanceState state;
-  std::string problem;
-  if (mode == "transactional" && ReadState(ticket_.oracleHome, ticket_.sid, state, problem) &&
-      state.status != Status::Down && state.HasFault("shutdown_transactional_hangs")) {
-    Hang(state.faults["shutdown_transactional_hangs"]);
+  if (mode == "immediate" && known && state.status != Status::Down) {
+    if (state.HasFault("shutdown_immediate_hangs")) {
+      Hang(state.faults["shutdown_immediate_hangs"]);
+      return;
+    }
+    if (state.HasFault("shutdown_immediate_fails")) {
+      std::string text = state.faults["shutdown_immediate_fails"];
+      Print(text.empty() ? "ORA-00106: cannot startup/shutdown database when connected to a "
+                           "dispatcher"
+                         : text);
+      return;
+    }
+  }
+  if ((mode == "normal" || mode == "transactional") && !WaitForShutdown(mode)) {
     return;
   }
   Outcome outcome;
-  Change([&](InstanceState& current) { outcome = standin::Shutdown(current, mode); });
+  Change(
+      [&](InstanceState& current) { outcome = standin::Shutdown(current, mode, ticket_.session); });
   PrintEvents(outcome);
 }
 
@@ -330,7 +406,7 @@ void Utility::Statement(const std::string& statement) {
   Feedback feedback = Feedback::None;
   bool recognised = true;
   if (!Change([&](InstanceState& state) {
-        outcome = RunStatement(state, statement, feedback, recognised);
+        outcome = RunStatement(state, statement, feedback, recognised, ticket_.session);
       })) {
     return;
   }
@@ -393,7 +469,7 @@ void Utility::Command(const std::string& raw) {
   } else if (verb == "connect" || verb == "conn") {
     Connect(text.substr(verb.size()));
   } else if (verb == "disconnect") {
-    connected_ = false;
+    Disconnect();
   } else if (verb == "startup") {
     Startup(words);
   } else if (verb == "shutdown") {
@@ -402,6 +478,7 @@ void Utility::Command(const std::string& raw) {
     ArchiveLogList();
   } else if (verb == "exit" || verb == "quit") {
     CloseSpool();
+    Disconnect();
     exited_ = true;
   } else if (verb == "set" || verb == "rem" || verb == "remark" || verb == "prompt") {
     if (verb == "prompt") {
@@ -466,6 +543,32 @@ bool Utility::RunScript(const std::string& path) {
   return true;
 }
 
+namespace {
+
+// How long the refused utility's logon prompt stays before the operator
+// closes it: the logon_prompt_seconds knob of any instance of the home.
+unsigned LogonPromptSeconds(const std::string& oracleHome) {
+  unsigned seconds = 3;
+  std::error_code ec;
+  std::string database = HostPath(oracleHome + "\\DATABASE");
+  for (const auto& entry : std::filesystem::directory_iterator(database, ec)) {
+    std::string name = entry.path().filename().string();
+    if (Lower(name).rfind("standin_", 0) != 0 || Lower(name).size() < 14 ||
+        Lower(name).substr(name.size() - 6) != ".state") {
+      continue;
+    }
+    InstanceState state;
+    std::string problem;
+    std::string sid = name.substr(8, name.size() - 14);
+    if (ReadState(oracleHome, sid, state, problem) && state.HasFault("logon_prompt_seconds")) {
+      return static_cast<unsigned>(std::atoi(state.faults["logon_prompt_seconds"].c_str()));
+    }
+  }
+  return seconds;
+}
+
+}  // namespace
+
 int UtilityMain(Flavor flavor, const std::string& oracleHome,
                 const std::vector<std::string>& arguments, std::ostream& console) {
   Utility utility(flavor, oracleHome, console);
@@ -481,8 +584,14 @@ int UtilityMain(Flavor flavor, const std::string& oracleHome,
     }
     logon += argument;
   }
-  if (flavor == Flavor::SqlPlus && !Trim(logon).empty()) {
-    utility.Connect(logon);
+  if (flavor == Flavor::SqlPlus && !Trim(logon).empty() && !utility.Connect(logon)) {
+    // SQL*Plus does not run the script without a session: it asks for a
+    // user name in its window until the operator closes it. The script's
+    // spool file is never opened, so an earlier one stays as it was.
+    console << "Enter user-name: ";
+    console.flush();
+    SleepMilliseconds(LogonPromptSeconds(oracleHome) * 1000u);
+    return 1;
   }
   if (!script.empty()) {
     // A script without an extension is looked for as NAME.sql.

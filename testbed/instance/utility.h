@@ -20,9 +20,13 @@ enum class Flavor { SqlPlus, ServerManager };
 class Utility {
  public:
   Utility(Flavor flavor, std::string oracleHome, std::ostream& console);
+  ~Utility();
+  Utility(const Utility&) = delete;
+  Utility& operator=(const Utility&) = delete;
 
   // "user/password@alias [as sysdba]", as on the command line or after CONNECT.
-  void Connect(const std::string& logon);
+  // False when the logon is refused (the reason printed).
+  bool Connect(const std::string& logon);
   // Runs the script (a Windows path); false when it cannot be opened.
   bool RunScript(const std::string& path);
   // One command or statement (without its line end).
@@ -38,6 +42,13 @@ class Utility {
   // Runs change on the instance's state under its lock.
   bool Change(const std::function<void(InstanceState&)>& change);
   void Hang(const std::string& knobArgument);
+  // Ends the utility as if the operator had closed its window: nothing more
+  // is written, its session is gone.
+  void Closed();
+  void Disconnect();
+  // A normal or transactional shutdown waits for the other sessions; false
+  // when the utility ended (or lost its instance) while waiting.
+  bool WaitForShutdown(const std::string& mode);
 
   void Spool(const std::string& argument);
   void Startup(const std::vector<std::string>& words);

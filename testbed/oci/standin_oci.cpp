@@ -89,6 +89,7 @@ struct Session : Handle {
   std::string user;
   std::string password;
   bool begun = false;
+  bool lost = false;  // the server has ended it: ORA-03113 was reported once
   standin::SessionTicket ticket;
 };
 
@@ -638,6 +639,7 @@ sword OCISessionBegin(OCISvcCtx* serviceHandle, OCIError* errorHandle, OCISessio
     return Fail(error, refusal.text);
   }
   session->begun = true;
+  session->lost = false;
   service->session = session;
   return OCI_SUCCESS;
 }
@@ -656,6 +658,7 @@ sword OCISessionEnd(OCISvcCtx* serviceHandle, OCIError* errorHandle, OCISession*
     return Fail(error, "ORA-24313: user not authenticated");
   }
   session->begun = false;
+  standin::LogOff(session->ticket);
   if (service->session == session) {
     service->session = nullptr;
   }
@@ -766,9 +769,16 @@ sword OCIStmtExecute(OCISvcCtx* serviceHandle, OCIStmt* statementHandle, OCIErro
   statement->executed = false;
   statement->result = {};
   statement->nextRow = 0;
+  // After end-of-file on its channel the client knows it is no longer connected.
+  if (service->session->lost) {
+    return Fail(error, "ORA-03114: not connected to ORACLE");
+  }
   standin::DatabaseError refusal;
   if (!standin::Execute(service->session->ticket, statement->sql, values, statement->result,
                         refusal)) {
+    if (refusal.text.rfind("ORA-03113", 0) == 0) {
+      service->session->lost = true;
+    }
     return Fail(error, refusal.text);
   }
   statement->executed = true;

@@ -62,6 +62,18 @@ fi
 mkdir -p "$drive_c/testbed"
 cp "$standin_exe" "$drive_c/testbed/oracle_standin_service.exe"
 
+# Files the scenario lists in its readonly file (paths under drive_c/, one a
+# line) lose their write permission: Wine shows them read-only (run as root,
+# Wine still writes them: testbed/README.md).
+if [[ -f "$scenario/readonly" ]]; then
+  while IFS= read -r path || [[ -n "$path" ]]; do
+    path=${path%$'\r'}
+    [[ -z "$path" || "$path" == \#* ]] && continue
+    [[ -e "$drive_c/$path" ]] || fail "readonly: no $path under drive_c"
+    chmod a-w "$drive_c/$path"
+  done <"$scenario/readonly"
+fi
+
 # The stand-in client library, when STANDIN_OCI_DLL names it, in the BIN folder
 # of the Oracle home that the scenario's instance file gives (home=C:\...).
 if [[ -n "${STANDIN_OCI_DLL:-}" ]]; then
@@ -74,15 +86,18 @@ if [[ -n "${STANDIN_OCI_DLL:-}" ]]; then
   cp "$STANDIN_OCI_DLL" "$oracle_bin/oci.dll"
 fi
 
-# The simulated instance and its utilities: the scenario's instance file becomes
-# OracleHome\DATABASE\standin_<SID>.state (down, its service not yet started:
-# starting OracleService<SID> below starts it), and sqlplusw.exe / svrmgr30.exe,
-# built beside the service exe, go into OracleHome\BIN.
-if [[ -f "$scenario/instance" ]]; then
-  home=$(sed -n 's/^home=//p' "$scenario/instance" | tr -d '\r' | head -n 1)
-  sid=$(sed -n 's/^sid=//p' "$scenario/instance" | tr -d '\r' | head -n 1)
-  [[ "$home" =~ ^[Cc]:\\(.+)$ ]] || fail "instance: home= is not a path on C: ($home)"
-  [[ -n "$sid" ]] || fail "instance: no sid="
+# The simulated instances and their utilities: the scenario's instance file
+# (and each instance.<SID> file, for more instances) becomes
+# OracleHome\DATABASE\standin_<SID>.state (down, its service and the listener
+# not yet started: starting the services below starts them), and sqlplusw.exe /
+# svrmgr30.exe, built beside the service exe, go into OracleHome\BIN unless the
+# instance's fault=utility_missing says the home has lost them.
+for instance_file in "$scenario"/instance "$scenario"/instance.*; do
+  [[ -f "$instance_file" ]] || continue
+  home=$(sed -n 's/^home=//p' "$instance_file" | tr -d '\r' | head -n 1)
+  sid=$(sed -n 's/^sid=//p' "$instance_file" | tr -d '\r' | head -n 1)
+  [[ "$home" =~ ^[Cc]:\\(.+)$ ]] || fail "$(basename "$instance_file"): home= is not a path on C: ($home)"
+  [[ -n "$sid" ]] || fail "$(basename "$instance_file"): no sid="
   home_dir="$drive_c/${BASH_REMATCH[1]//\\//}"
   # The scenario's folders keep their own letter case; find DATABASE and BIN
   # in it as Windows would, whatever the case.
@@ -91,15 +106,17 @@ if [[ -f "$scenario/instance" ]]; then
   bin_dir=$(find "$home_dir" -maxdepth 1 -iname bin -type d | head -n 1)
   bin_dir=${bin_dir:-$home_dir/BIN}
   mkdir -p "$database_dir" "$bin_dir"
-  grep -v -e '^home=' -e '^service=' -e '^status=' "$scenario/instance" |
+  grep -v -e '^home=' -e '^service=' -e '^status=' -e '^listener=' "$instance_file" |
     tr -d '\r' >"$database_dir/standin_${sid^^}.state"
-  printf 'service=stopped\nstatus=down\n' >>"$database_dir/standin_${sid^^}.state"
-  for utility in sqlplusw.exe svrmgr30.exe; do
-    utility_exe="$(dirname "$standin_exe")/$utility"
-    [[ -f "$utility_exe" ]] || fail "no stand-in utility $utility_exe"
-    cp "$utility_exe" "$bin_dir/$utility"
-  done
-fi
+  printf 'service=stopped\nstatus=down\nlistener=stopped\n' >>"$database_dir/standin_${sid^^}.state"
+  if ! grep -q '^fault=utility_missing' "$instance_file"; then
+    for utility in sqlplusw.exe svrmgr30.exe; do
+      utility_exe="$(dirname "$standin_exe")/$utility"
+      [[ -f "$utility_exe" ]] || fail "no stand-in utility $utility_exe"
+      cp "$utility_exe" "$bin_dir/$utility"
+    done
+  fi
+done
 readonly standin_windows_path='C:\testbed\oracle_standin_service.exe'
 
 # --- 4. The prefix's own wineserver ------------------------------------------

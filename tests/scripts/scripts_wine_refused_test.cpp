@@ -19,10 +19,12 @@ namespace {
 
 const char kHome[] = "C:\\oracle\\ora92";
 
-// The one place that makes the transactional shutdown never complete: the
-// utility waits, then gives up after a few seconds writing nothing more.
+// The one place that makes the transactional shutdown never complete: another
+// session holds an open transaction, so the utility waits; after a few seconds
+// it is given up on, having written nothing more.
 void MakeTransactionalShutdownNeverComplete(standin::InstanceState& state) {
-  state.faults["shutdown_transactional_hangs"] = "3";
+  state.faults["other_session"] = "transaction";
+  state.faults["waiting_utility_ends_after"] = "3";
 }
 
 class ScriptsRefusedUnderWine : public testing_support::WineScriptFixture {

@@ -2,6 +2,7 @@
 // number, and the counter carried from one call to the next.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,15 @@ using testing_support::WriteBytes;
 class UniqueBackupFileNameTest : public testing_support::FormFixture {
  protected:
   Lines Entries() const { return Lines(form.Memo1.Lines().begin() + 1, form.Memo1.Lines().end()); }
-  // Natively a Windows path is one file name in the current directory.
-  void Take(const std::string& path) { WriteBytes(dir.Path() / path, "x"); }
+  // The backup directory is a folder of the current directory: under Windows
+  // it is made first; natively "BK\REDO01.LOG" is one file name, found the same.
+  static void Take(const std::string& path) {
+    const std::filesystem::path file(path);
+    if (file.has_parent_path()) {
+      std::filesystem::create_directories(file.parent_path());
+    }
+    WriteBytes(file, "x");
+  }
 };
 
 TEST_F(UniqueBackupFileNameTest, NumbersTakenNamesAndCarriesTheCounter) {
@@ -31,50 +39,38 @@ TEST_F(UniqueBackupFileNameTest, NumbersTakenNamesAndCarriesTheCounter) {
     int counterAfter;
   };
   const Case cases[] = {
-      {"free name", "D:\\BK", {}, 0, "C:\\ORADATA\\REDO02.LOG", "D:\\BK\\REDO02.LOG", 0},
-      {"taken name",
-       "D:\\BK",
-       {"D:\\BK\\REDO01.LOG"},
-       0,
-       "C:\\ORADATA\\REDO01.LOG",
-       "D:\\BK\\REDO02.LOG",
-       3},
+      {"free name", "BK", {}, 0, "C:\\ORADATA\\REDO02.LOG", "BK\\REDO02.LOG", 0},
+      {"taken name", "BK", {"BK\\REDO01.LOG"}, 0, "C:\\ORADATA\\REDO01.LOG", "BK\\REDO02.LOG", 3},
       {"two digits keep earlier tries",
-       "D:\\BK",
-       {"D:\\BK\\REDO09.LOG", "D:\\BK\\REDO010.LOG"},
+       "BK",
+       {"BK\\REDO09.LOG", "BK\\REDO010.LOG"},
        0,
        "C:\\ORADATA\\REDO09.LOG",
-       "D:\\BK\\REDO0111.LOG",
+       "BK\\REDO0111.LOG",
        12},
       {"never below the counter",
-       "D:\\BK",
-       {"D:\\BK\\REDO01.LOG"},
+       "BK",
+       {"BK\\REDO01.LOG"},
        4,
        "C:\\ORADATA\\REDO01.LOG",
-       "D:\\BK\\REDO04.LOG",
+       "BK\\REDO04.LOG",
        5},
       {"a letter starts at 0",
-       "D:\\BK",
-       {"D:\\BK\\REDOA.LOG"},
+       "BK",
+       {"BK\\REDOA.LOG"},
        0,
        "C:\\ORADATA\\REDOA.LOG",
-       "D:\\BK\\REDO0.LOG",
+       "BK\\REDO0.LOG",
        1},
       {"a dot in the backup directory stays",
-       "D:\\BACK.UP",
-       {"D:\\BACK.UP\\REDO01.LOG"},
+       "BACK.UP",
+       {"BACK.UP\\REDO01.LOG"},
        0,
        "C:\\ORADATA\\REDO01.LOG",
-       "D:\\BACK.UP\\REDO02.LOG",
+       "BACK.UP\\REDO02.LOG",
        3},
-      {"a name without a dot",
-       "D:\\BK",
-       {"D:\\BK\\REDO1"},
-       0,
-       "C:\\ORADATA\\REDO1",
-       "D:\\BK\\REDO2",
-       3},
-      {"member after a drive colon", "D:\\BK", {}, 0, "C:REDO03.LOG", "D:\\BK\\REDO03.LOG", 0},
+      {"a name without a dot", "BK", {"BK\\REDO1"}, 0, "C:\\ORADATA\\REDO1", "BK\\REDO2", 3},
+      {"member after a drive colon", "BK", {}, 0, "C:REDO03.LOG", "BK\\REDO03.LOG", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -83,7 +79,7 @@ TEST_F(UniqueBackupFileNameTest, NumbersTakenNamesAndCarriesTheCounter) {
     form.BackupDir = c.backupDir;
     form.BackupNameCounter = c.counterBefore;
     for (const std::string& path : c.taken) {
-      testing_support::WriteBytes(caseDir.Path() / path, "x");
+      Take(path);
     }
     EXPECT_EQ(UniqueBackupFileName(c.member), c.expected);
     EXPECT_EQ(form.BackupNameCounter, c.counterAfter);
@@ -93,13 +89,13 @@ TEST_F(UniqueBackupFileNameTest, NumbersTakenNamesAndCarriesTheCounter) {
 }
 
 TEST_F(UniqueBackupFileNameTest, ANumberUsedOnceIsNotOfferedAgainLaterInTheRun) {
-  form.BackupDir = "D:\\BK";
-  Take("D:\\BK\\REDO01.LOG");
-  Take("D:\\BK\\REDO02.LOG");
-  Take("D:\\BK\\REDO03.LOG");
-  EXPECT_EQ(UniqueBackupFileName("C:\\A\\REDO01.LOG"), "D:\\BK\\REDO04.LOG");
-  Take("D:\\BK\\CTL1.CTL");
-  EXPECT_EQ(UniqueBackupFileName("C:\\A\\CTL1.CTL"), "D:\\BK\\CTL5.CTL");
+  form.BackupDir = "BK";
+  Take("BK\\REDO01.LOG");
+  Take("BK\\REDO02.LOG");
+  Take("BK\\REDO03.LOG");
+  EXPECT_EQ(UniqueBackupFileName("C:\\A\\REDO01.LOG"), "BK\\REDO04.LOG");
+  Take("BK\\CTL1.CTL");
+  EXPECT_EQ(UniqueBackupFileName("C:\\A\\CTL1.CTL"), "BK\\CTL5.CTL");
   EXPECT_EQ(form.BackupNameCounter, 6);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -364,6 +365,10 @@ const StopCase kStopCases[] = {
      {"pfile", "transactional", "spfile"},
      true},
 };
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ControlFileCopyStopTest : public ControlFileCopyTest,
                                 public ::testing::WithParamInterface<StopCase> {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct Server {
 const Server kServer817 = {"ora817_needs_everything", "C:\\oracle\\ora81", "oracle/ora81",
                            kRelease81};
 const Server kServer92 = {"ora92_needs_everything", "C:\\oracle\\ora92", "oracle/ora92", kRelease9};
+
+void PrintTo(const Server& server, std::ostream* out) {
+  *out << server.scenario;
+}
 
 class StorageOnStandinTest : public testing_support::ScriptFixture,
                              public ::testing::WithParamInterface<Server> {

@@ -347,3 +347,23 @@ TEST_F(OciStandinTest, HandlesAreCheckedForKindAndLife) {
 }
 
 }  // namespace
+
+namespace {
+
+// A session the server has ended: the first call learns it from the channel
+// (ORA-03113), every later one is refused by the client itself (ORA-03114);
+// ending the session tells the server it is gone.
+TEST_F(OciStandinTest, SessionEndedByTheServerThenNotConnected) {
+  ASSERT_EQ(LogOn("SYS", "secret", OCI_SYSDBA).status, OCI_SUCCESS);
+  ASSERT_EQ(Server().connected.size(), 1u) << "the logon is a session of the server";
+  ++Server().incarnation;  // the instance went down and up
+  EXPECT_EQ(Run("select banner from v$version").text,
+            "ORA-03113: end-of-file on communication channel\n");
+  Server().lastSql.clear();
+  EXPECT_EQ(Run("select banner from v$version").text, "ORA-03114: not connected to ORACLE\n");
+  EXPECT_EQ(Server().lastSql, "") << "the client no longer asks the server";
+  EXPECT_EQ(OCISessionEnd(service, error, session, OCI_DEFAULT), OCI_SUCCESS);
+  EXPECT_TRUE(Server().connected.empty());
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "testbed/session_access_double.h"
 
+#include <algorithm>
+
 namespace standin {
 
 namespace testing {
@@ -21,7 +23,8 @@ std::string Upper(std::string text) {
 }  // namespace
 
 bool LogOn(const std::string& oracleHome, const std::string& alias, const std::string& user,
-           const std::string& password, bool sysdba, SessionTicket& ticket, DatabaseError& error) {
+           const std::string& password, bool sysdba, SessionTicket& ticket, DatabaseError& error,
+           const std::string& /*program*/) {
   testing::ServerDouble& server = testing::Server();
   server.homes.push_back(oracleHome);
   if (Upper(alias) != Upper(server.alias)) {
@@ -40,8 +43,14 @@ bool LogOn(const std::string& oracleHome, const std::string& alias, const std::s
     error.text = "ORA-01034: ORACLE not available";
     return false;
   }
-  ticket = {oracleHome, alias, sysdba, server.incarnation};
+  ticket = {oracleHome, alias, sysdba, server.incarnation, ++server.lastSession};
+  server.connected.push_back(ticket.session);
   return true;
+}
+
+void LogOff(const SessionTicket& ticket) {
+  auto& connected = testing::Server().connected;
+  connected.erase(std::remove(connected.begin(), connected.end(), ticket.session), connected.end());
 }
 
 bool Execute(const SessionTicket& ticket, const std::string& sql,

@@ -24,6 +24,8 @@ struct ServerDouble {
   std::vector<std::string> homes;  // the Oracle home of each logon
   std::string lastSql;
   std::vector<BindValue> lastBinds;
+  int lastSession = 0;
+  std::vector<int> connected;  // sessions logged on and not yet off
 };
 
 // The one server of the process, reset by the test.

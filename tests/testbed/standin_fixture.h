@@ -4,17 +4,48 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "host_path.h"
 #include "instance.h"
 #include "scenario_layout.h"
 #include "support/temp_dir.h"
+#include "utility.h"
 
 namespace standin_testing {
 
 inline std::string ScenarioDir(const std::string& name) {
   return std::string(STANDIN_SCENARIOS_DIR) + "/" + name;
+}
+
+// Lines as a Windows utility writes them, each ending in CR LF.
+inline std::string CrLfLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) {
+    out += line + "\r\n";
+  }
+  return out;
+}
+
+// Writes script to C:\sORCL.sql as the product does and runs the utility on it
+// in this process (logon on its command line, "" for none); what the utility
+// shows in its window goes to console when given.
+inline void RunUtilityScript(standin::Flavor flavor, const std::string& home,
+                             const std::string& logon, const std::vector<std::string>& script,
+                             std::string* console = nullptr) {
+  EXPECT_TRUE(standin::WriteWhole("C:\\sORCL.sql", CrLfLines(script)));
+  std::ostringstream window;
+  std::vector<std::string> arguments;
+  if (!logon.empty()) {
+    arguments.push_back(logon);
+  }
+  arguments.push_back("@c:\\sORCL.sql");
+  standin::UtilityMain(flavor, home, arguments, window);
+  if (console != nullptr) {
+    *console = window.str();
+  }
 }
 
 class StandinFixture {

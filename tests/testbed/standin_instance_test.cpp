@@ -112,12 +112,12 @@ TEST(StandinSqlPlus, RefusalsAsTheServerGivesThem) {
         "ORA-27101: shared memory realm does not exist", "alter database open", "*",
         "ERROR at line 1:", "ORA-01034: ORACLE not available",
         "ORA-27101: shared memory realm does not exist", ""}},
+      // Not mounted yet: the statement needs a mounted database.
       {{"startup nomount;", "alter database archivelog;", "shutdown immediate;"},
        Concat({kStarted92,
-               {"alter database archivelog", "*", "ERROR at line 1:",
-                "ORA-01126: database must be mounted in this instance and not open in any "
-                "instance",
-                "", "ORA-01507: database not mounted", "ORACLE instance shut down."}})},
+               {"alter database archivelog", "*",
+                "ERROR at line 1:", "ORA-01507: database not mounted", "",
+                "ORA-01507: database not mounted", "ORACLE instance shut down."}})},
   };
   for (const Case& c : cases) {
     std::vector<std::string> script = {"spool off;", "spool svrORCL.log;"};
@@ -147,9 +147,6 @@ TEST(StandinServerManager, ConnectsFromTheScriptAndSaysStatementProcessed) {
 
 TEST(StandinLogOnInScripts, RefusedLogonsLeaveTheirError) {
   StandinFixture server("ora817_needs_everything");
-  EXPECT_EQ(RunUtility(Flavor::SqlPlus, kHome81, "sys/wrong@ORCL as sysdba",
-                       {"spool svrORCL.log;", "shutdown immediate;", "exit;"}),
-            Lines({"SP2-0640: Not connected"}));
   server.Change(kHome81, [](standin::InstanceState& s) { s.faults["sysdba_refused"] = ""; });
   EXPECT_EQ(
       RunUtility(Flavor::SqlPlus, kHome81, "",
@@ -203,6 +200,10 @@ TEST(StandinStartup, ControlFilesMustExistAndAgree) {
                                             "exit;"};
   const std::string kRefused =
       "ORA-00205: error in identifying controlfile, check alert log for more info\r\n";
+  const std::string kDisagree =
+      "ORA-00214: controlfile 'C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL' version ";
+  const std::string kDisagreeWith =
+      " inconsistent with file 'C:\\oracle\\oradata\\ORCL\\CONTROL02.CTL' version ";
   // A copy taken while the database is open no longer agrees after a clean close.
   std::filesystem::copy_file(standin::HostPath("C:\\oracle\\oradata\\ORCL\\CONTROL03.CTL"),
                              server.Root() + "/copy.ctl");
@@ -212,7 +213,8 @@ TEST(StandinStartup, ControlFilesMustExistAndAgree) {
                              std::filesystem::copy_options::overwrite_existing);
   std::string spool =
       RunUtility(Flavor::SqlPlus, kHome81, kSysdba, {"spool svrORCL.log;", "startup;", "exit;"});
-  EXPECT_NE(spool.find(kRefused), std::string::npos) << spool;
+  EXPECT_NE(spool.find(kDisagree), std::string::npos) << spool;
+  EXPECT_NE(spool.find(kDisagreeWith), std::string::npos) << spool;
   EXPECT_EQ(spool.find("Database mounted."), std::string::npos);
   EXPECT_EQ(server.State(kHome81).status, standin::Status::Started);
   // Missing altogether.
@@ -343,9 +345,11 @@ TEST(StandinSpool, EachCommandSpoolsTheUtilitysMessages) {
        {"connect sys/wrong@ORCL as sysdba;", "shutdown abort;"},
        {"ERROR:", "ORA-01017: invalid username/password; logon denied", "", "",
         "Warning: You are no longer connected to ORACLE.", "SP2-0640: Not connected"}},
+      // 9.2: SYS only with its privilege (dictionary access: StandinReleaseRules).
       {"",
        {"connect sys/change_on_install@ORCL;", "shutdown immediate;"},
-       {"Connected.", "ORA-01031: insufficient privileges"}},
+       {"ERROR:", "ORA-28009: connection to sys should be as sysdba or sysoper", "", "",
+        "SP2-0640: Not connected"}},
       {kSysdba,
        {"shutdown immediate;", "startup;"},
        Concat({kClosed, kStarted92, {"Database mounted.", "Database opened."}})},

@@ -71,7 +71,10 @@ TEST(StandinLogOn, FollowsTheServersRules) {
   };
   const Case cases[] = {
       {"ORCL", "SYS", "change_on_install", true, ""},
-      {"orcl", "sys", "CHANGE_ON_INSTALL", false, ""},
+      {"orcl", "sys", "CHANGE_ON_INSTALL", true, ""},
+      // 9.2 lets SYS in only as SYSDBA (or SYSOPER) without dictionary access.
+      {"ORCL", "SYS", "change_on_install", false,
+       "ORA-28009: connection to sys should be as sysdba or sysoper"},
       {"ORCL.WORLD", "SYS", "change_on_install", true,
        "ORA-12154: TNS:could not resolve service name"},
       {"ORCL", "SYS", "wrong", true, "ORA-01017: invalid username/password; logon denied"},
@@ -102,7 +105,10 @@ TEST(StandinLogOn, IdleInstanceTakesOnlySysdba) {
 
 TEST(StandinLogOn, FaultsAndStoppedService) {
   StandinFixture server("ora92_needs_everything");
-  server.Change(kHome92, [](standin::InstanceState& s) { s.faults["sysdba_refused"] = ""; });
+  server.Change(kHome92, [](standin::InstanceState& s) {
+    s.faults["sysdba_refused"] = "";
+    standin::SetParameter(s.parameters, {"o7_dictionary_accessibility", {"TRUE"}});
+  });
   EXPECT_EQ(LogOnError("ORCL", "SYS", "change_on_install", true),
             "ORA-01031: insufficient privileges");
   EXPECT_EQ(LogOnError("ORCL", "SYS", "change_on_install", false), "");

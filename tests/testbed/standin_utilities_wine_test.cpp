@@ -78,12 +78,13 @@ standin::InstanceState State() {
   return state;
 }
 
-// A normal (not SYSDBA) logon by alias, as any client makes it: its error text,
-// "" when it succeeds.
-std::string NormalLogOnError() {
+// A SYSDBA logon by alias, as the product makes it (9.2 takes SYS only so):
+// its error text, "" when it succeeds (the session then ended again).
+std::string LogOnError() {
   standin::SessionTicket ticket;
   standin::DatabaseError error;
-  if (standin::LogOn(kHome, kSid, "SYS", "change_on_install", false, ticket, error)) {
+  if (standin::LogOn(kHome, kSid, "SYS", "change_on_install", true, ticket, error)) {
+    standin::LogOff(ticket);
     return "";
   }
   return error.text;
@@ -164,7 +165,7 @@ TEST(StandinSqlPlusUnderWine, ArchiveLogScriptWritesTheUtilitysSpool) {
 
 TEST(StandinServiceUnderWine, NetStopAndStartTakeTheInstanceDownAndUp) {
   ASSERT_EQ(State().status, standin::Status::Open);
-  ASSERT_EQ(NormalLogOnError(), "");
+  ASSERT_EQ(LogOnError(), "");
   std::uint64_t incarnation = State().incarnation;
 
   EXPECT_EQ(RunAndWait(std::string("net stop ") + kService, "C:\\"), 0);
@@ -174,7 +175,7 @@ TEST(StandinServiceUnderWine, NetStopAndStartTakeTheInstanceDownAndUp) {
   EXPECT_FALSE(stopped.serviceRunning);
   EXPECT_GT(stopped.incarnation, incarnation);
   // Without the instance's process the listener has nowhere to hand a client.
-  EXPECT_EQ(NormalLogOnError(),
+  EXPECT_EQ(LogOnError(),
             "ORA-12500: TNS:listener failed to start a dedicated server process");
   ExpectStateFileConsistent();
 
@@ -184,7 +185,7 @@ TEST(StandinServiceUnderWine, NetStopAndStartTakeTheInstanceDownAndUp) {
   EXPECT_EQ(started.status, standin::Status::Open);
   EXPECT_TRUE(started.serviceRunning);
   EXPECT_GT(started.incarnation, stopped.incarnation);
-  EXPECT_EQ(NormalLogOnError(), "");
+  EXPECT_EQ(LogOnError(), "");
   ExpectStateFileConsistent();
 }
 
