@@ -41,8 +41,7 @@ std::string DestinationLine() {
 }
 
 // The first row's column, upper-cased; false when the statement gives no row.
-bool QueryFirstUpper(const std::string& statement, const std::string& column,
-                     std::string& value) {
+bool QueryFirstUpper(const std::string& statement, const std::string& column, std::string& value) {
   RunQuery(statement);
   platform::TOraQuery& query = DM->Query;
   if (query.IsEmpty()) {
@@ -101,8 +100,7 @@ bool AddAutoArchiveLine(const std::string& file) {
   if (AddParameterLine(file, kAnchor, line) == 0) {
     return true;
   }
-  if (ReleaseKind != kRelease9 &&
-      AddParameterLine(file, "log_archive_start = false", line) == 0) {
+  if (ReleaseKind != kRelease9 && AddParameterLine(file, "log_archive_start = false", line) == 0) {
     return true;
   }
   return StopWithRestore("Unsuccesful attempt to change init.ora to automatical archival!",
@@ -130,11 +128,11 @@ bool AddDestinationLine(const std::string& file) {
 ArchiveSettings QueryArchiveSettings() {
   ArchiveSettings settings;
   std::string value;
-  settings.logModeFound = QueryFirstUpper(
-      "select log_mode from sys.gv_$database where rownum = 1 ", "LOG_MODE", value);
+  settings.logModeFound =
+      QueryFirstUpper("select log_mode from sys.gv_$database where rownum = 1 ", "LOG_MODE", value);
   settings.archiveLogMode = settings.logModeFound && Pos("NO", value) == 0;
-  settings.archiverFound = QueryFirstUpper("select archiver from sys.v$instance where rownum = 1 ",
-                                           "ARCHIVER", value);
+  settings.archiverFound =
+      QueryFirstUpper("select archiver from sys.v$instance where rownum = 1 ", "ARCHIVER", value);
   settings.autoArchive = settings.archiverFound && Pos("STOPPED", value) == 0;
   settings.destinationsFound = QueryDestinations(settings.destinationInBackup);
   return settings;

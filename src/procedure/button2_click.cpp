@@ -24,8 +24,8 @@ bool RunStages(ProcedureValues& run) {
   }
   TakeReleaseChoice();
   DiscoverParameterFiles();
-  if (!CheckNlsLangSetting() || !ConnectToInstance() || !FindServerRelease() ||
-      !SetToolCommand() || !SaveBasicParameters()) {
+  if (!CheckNlsLangSetting() || !ConnectToInstance() || !FindServerRelease() || !SetToolCommand() ||
+      !SaveBasicParameters()) {
     return false;
   }
   if (!CheckCharacterSet(run) || !CheckControlFiles(run) || !CheckRedoLogs(run)) {

@@ -47,8 +47,7 @@ bool FindServerRelease() {
   WriteJournal(banner, kJournalPlain);
   query.Close();
 
-  std::string release =
-      Copy(banner, static_cast<long long>(Pos("Release", banner)) + 8, 9);
+  std::string release = Copy(banner, static_cast<long long>(Pos("Release", banner)) + 8, 9);
   release.erase(0, release.find_first_not_of(' ') == std::string::npos
                        ? release.size()
                        : release.find_first_not_of(' '));

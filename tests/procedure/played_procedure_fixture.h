@@ -27,14 +27,15 @@ inline constexpr char kInit81[] =
 inline constexpr char kPfile9[] =
     "*.control_files='C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL'\n"
     "*.db_name='ORCL'\n";
-inline const std::string kRestore = "[1]   You MUST restore basic parameters and restart Oracle Services";
+inline const std::string kRestore =
+    "[1]   You MUST restore basic parameters and restart Oracle Services";
 inline const std::string kLastLine = "  You can try to run KELDAR.EXE!";
 
 // What a script is, by its body.
 inline std::string ScriptKind(const std::string& script) {
-  for (const char* kind : {"create pfile", "create spfile", "shutdown transactional",
-                           "shutdown immediate", "startup restrict", "startup mount",
-                           "startup open", "CHARACTER SET"}) {
+  for (const char* kind :
+       {"create pfile", "create spfile", "shutdown transactional", "shutdown immediate",
+        "startup restrict", "startup mount", "startup open", "CHARACTER SET"}) {
     if (script.find(kind) != std::string::npos) {
       return kind;
     }

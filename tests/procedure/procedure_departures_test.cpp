@@ -65,7 +65,8 @@ TEST_F(ProcedureDepartureTest, FreeSpaceIsReckonedWithSizesOf2GiBAndMore) {
 TEST_F(ProcedureDepartureTest, RoomForOneCopyButNotTwoAsksAndOkGoesOn) {
   // The size is the first control file's; the copy is made of the last one.
   MakeSparseFile(DriveC("oracle/oradata/ORCL/BIG.CTL"), 3221225472LL);
-  model.controlFiles = "C:\\oracle\\oradata\\ORCL\\BIG.CTL, C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL";
+  model.controlFiles =
+      "C:\\oracle\\oradata\\ORCL\\BIG.CTL, C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL";
   for (auto& group : model.groups) {
     group.bytes = "2147483648";
   }
@@ -133,8 +134,8 @@ TEST_F(ProcedureDepartureTest, OnlyArchiveLogModeMissingOn9xLeavesAStaleTextFile
   // A text parameter file of an earlier run, perhaps of another instance.
   WriteBytes(DriveC("pfile.ora"), "*.db_name='OTHER'\n");
   Run();
-  EXPECT_EQ(kinds, (std::vector<std::string>{"create pfile", "shutdown immediate",
-                                             "startup mount"}));
+  EXPECT_EQ(kinds,
+            (std::vector<std::string>{"create pfile", "shutdown immediate", "startup mount"}));
   EXPECT_TRUE(Has("  Try to change ARCHIVELOG mode..."));
   EXPECT_TRUE(Finished());
 }
@@ -223,8 +224,9 @@ TEST_F(ProcedureDepartureTest, AControlFileThatDoesNotShowUpIsReportedAndTheRunG
   model.controlFiles = "C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL";
   Run();
   EXPECT_TRUE(Has("[1]   Control files tuning failed with no reason"));
-  EXPECT_TRUE(Has("[1]   Still not set up after preparing: a control file in the backup "
-                  "directory"));
+  EXPECT_TRUE(
+      Has("[1]   Still not set up after preparing: a control file in the backup "
+          "directory"));
   EXPECT_TRUE(Has("  Processing complete"));
   EXPECT_TRUE(Finished());
   EXPECT_TRUE(fs::exists(DriveC("BACKUP/CONTROL02.CTL")));
@@ -242,8 +244,8 @@ TEST_F(ProcedureDepartureTest, TheBasicParametersAreSavedOnceAndKeptAfterwards) 
   Run();
   const std::string saved = ReadBytes(DriveC("KELDPREP/pfileORCL.ora"));
   EXPECT_EQ(saved, ReadBytes(DriveC("oracle/ora81/DATABASE/initORCL.ora")));
-  WriteBytes(DriveC("oracle/ora81/DATABASE/initORCL.ora"), std::string(testing_support::kInit81) +
-                                                                "log_archive_start = true\n");
+  WriteBytes(DriveC("oracle/ora81/DATABASE/initORCL.ora"),
+             std::string(testing_support::kInit81) + "log_archive_start = true\n");
   Run();
   EXPECT_EQ(ReadBytes(DriveC("KELDPREP/pfileORCL.ora")), saved);
   EXPECT_FALSE(Has("  Basic IPFILE parameters are stored in C:\\KELDPREP\\pfileORCL.ora"));

@@ -15,10 +15,10 @@
 #include "platform/fake/fake_database.h"
 #include "platform/fake/fake_drive_space.h"
 #include "platform/fake/scripted_view.h"
+#include "played_procedure_fixture.h"
 #include "procedure/procedure.h"
 #include "procedure_fixture.h"
 #include "procedure_model.h"
-#include "played_procedure_fixture.h"
 
 namespace {
 
@@ -90,8 +90,7 @@ struct InputCase {
   const char* focus;
 };
 
-class InputCheckTest : public ProcedureFaultTest,
-                       public ::testing::WithParamInterface<InputCase> {
+class InputCheckTest : public ProcedureFaultTest, public ::testing::WithParamInterface<InputCase> {
  public:
   TMF& Form() { return form; }
 };
@@ -191,8 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"ConnectStringWithBlank", [](ProcedureFaultTest&) { ConnectString = "OR CL"; },
                   "The connect string may contain only letters, digits, '.', '_' and '-'.",
                   "ComboBox2"},
-        InputCase{"ConnectStringWithQuote",
-                  [](ProcedureFaultTest&) { ConnectString = "ORCL\"&x"; },
+        InputCase{"ConnectStringWithQuote", [](ProcedureFaultTest&) { ConnectString = "ORCL\"&x"; },
                   "The connect string may contain only letters, digits, '.', '_' and '-'.",
                   "ComboBox2"}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
@@ -270,9 +268,9 @@ TEST_P(ProcedureStopTest, StopsWithItsLineAndKind) {
   const std::vector<std::string> journal = Journal();
   const std::vector<std::string>& expected = GetParam().lastLines;
   ASSERT_GE(journal.size(), expected.size()) << testing::PrintToString(journal);
-  EXPECT_EQ(std::vector<std::string>(journal.end() - static_cast<long>(expected.size()),
-                                     journal.end()),
-            expected)
+  EXPECT_EQ(
+      std::vector<std::string>(journal.end() - static_cast<long>(expected.size()), journal.end()),
+      expected)
       << testing::PrintToString(journal);
   EXPECT_FALSE(Finished());
   EXPECT_FALSE(fs::exists(Here("keldar.ini")));
@@ -290,13 +288,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "[1]   Some unexpected problem with registry... Check ORACLE\\HOME0\\NLS_LANG "
                   "parameter - it should be AMERICAN_AMERICA.CL8MSWIN1251"}},
         StopCase{"LogonDenied",
-                 [](ProcedureFaultTest& t) {
-                   T(t).Form().Edit2.SetText("wrong");
-                 },
+                 [](ProcedureFaultTest& t) { T(t).Form().Edit2.SetText("wrong"); },
                  {"  DATABASE Connection...",
                   "[1]   Logon denied! Verify user SYS password and try again! Connect string "
                   "is ORCL"}},
-        StopCase{"VersionQueryEmpty", NoRowFor("SELECT banner"),
+        StopCase{"VersionQueryEmpty",
+                 NoRowFor("SELECT banner"),
                  {"  Checking version number....", "[1]   Version number incorrect query "}},
         StopCase{"BatchFileCannotBeCreated",
                  [](ProcedureFaultTest& t) {
@@ -324,7 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[1]   Basic parameters could not be stored in C:\\KELDPREP\\pfileORCL.ora. "
                   "Nothing has been changed. Processing is not possible!"}},
         // Character set, control files, redo logs.
-        StopCase{"CharacterSetQueryEmpty", NoRowFor("SELECT VALUE$"),
+        StopCase{"CharacterSetQueryEmpty",
+                 NoRowFor("SELECT VALUE$"),
                  {"  Checking character settings....", "[1]   Character set incorrect query "}},
         StopCase{"CharacterSetScriptCannotBeWritten",
                  [](ProcedureFaultTest& t) {
@@ -353,13 +351,15 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"CharacterSetRefusedByTheServer",
                  [](ProcedureFaultTest& t) {
                    T(t).Model().charset = "WE8ISO8859P1";
-                   T(t).Spools()["CHARACTER SET"] = "ORA-12712: new character set must be a "
-                                                    "superset of old character set\r\n";
+                   T(t).Spools()["CHARACTER SET"] =
+                       "ORA-12712: new character set must be a "
+                       "superset of old character set\r\n";
                  },
                  {"  ------------ End -----------------",
                   "[1]   Character set is still WE8ISO8859P1 instead of CL8MSWIN1251 after the "
                   "attempt to change it. Processing is not possible!"}},
-        StopCase{"ControlFilesQueryEmpty", NoRowFor("select value from sys.v_$parameter"),
+        StopCase{"ControlFilesQueryEmpty",
+                 NoRowFor("select value from sys.v_$parameter"),
                  {"  Checking control files....", "  Control files incorrect query "}},
         StopCase{"ControlFileCheckReconnectRefused",
                  [](ProcedureFaultTest& t) { T(t).Model().refuseFromLogon = 2; },
@@ -370,24 +370,24 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ProcedureFaultTest& t) { T(t).Model().sessionlessFromLogon = 2; },
                  {"  C:\\BACKUP\\CONTROL02.CTL",
                   "[1]   Unsuccessful database connect after control file checking"}},
-        StopCase{"LogGroupsQueryEmpty", NoRowFor("select group#"),
+        StopCase{"LogGroupsQueryEmpty",
+                 NoRowFor("select group#"),
                  {"  Checking log files....", "  Group Log files incorrect query "}},
-        StopCase{"NotEnoughFreeSpace",
-                 [](ProcedureFaultTest& t) {
-                   ControlFileMissing(t);
-                   platform::fake::SetDriveFreeBytes(3, 2000000);
-                 },
-                 {"  Log files configuration - OK!",
-                  "  It's necessary to have minimum 12+2*1048576 = 2097164",
-                  "  We have only 2000000",
-                  "[1]   It's not enough free space! Processing is not possible"}},
+        StopCase{
+            "NotEnoughFreeSpace",
+            [](ProcedureFaultTest& t) {
+              ControlFileMissing(t);
+              platform::fake::SetDriveFreeBytes(3, 2000000);
+            },
+            {"  Log files configuration - OK!",
+             "  It's necessary to have minimum 12+2*1048576 = 2097164", "  We have only 2000000",
+             "[1]   It's not enough free space! Processing is not possible"}},
         StopCase{"BackupDirectoryWithoutDriveLetter",
                  [](ProcedureFaultTest& t) {
                    MembersMissing(t);
                    T(t).Form().Edit1.SetText("\\\\server\\BACKUP");
                  },
-                 {"  It's necessary to have minimum 12+2*1048576 = 2097164",
-                  "  We have only -1",
+                 {"  It's necessary to have minimum 12+2*1048576 = 2097164", "  We have only -1",
                   "[1]   It's not enough free space! Processing is not possible"}},
         StopCase{"FreeSpaceQuestionCancelled",
                  [](ProcedureFaultTest& t) {
@@ -413,13 +413,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"  Processing OK",
                   "[1]   Unsuccessful  database connect after control file adding, error:",
                   "ORA-12500: TNS:listener failed to start a dedicated server process", ""}},
-        StopCase{"ControlFileAddedReconnectWithoutSession",
-                 [](ProcedureFaultTest& t) {
-                   ControlFileMissing(t);
-                   T(t).Model().sessionlessFromLogon = 3;
-                 },
-                 {"  Processing OK",
-                  "[1]   Unsuccessful database connect after control file adding!"}},
+        StopCase{
+            "ControlFileAddedReconnectWithoutSession",
+            [](ProcedureFaultTest& t) {
+              ControlFileMissing(t);
+              T(t).Model().sessionlessFromLogon = 3;
+            },
+            {"  Processing OK", "[1]   Unsuccessful database connect after control file adding!"}},
         StopCase{"ControlFileRecheckReconnectRefused",
                  [](ProcedureFaultTest& t) {
                    ControlFileMissing(t);
@@ -459,13 +459,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"  ------------ End -----------------",
                   "  Unsuccessful database connect after log file adding!"}},
         // Archive mode and completion.
-        StopCase{"LogModeQueryEmpty", NoRowFor("select log_mode"),
+        StopCase{"LogModeQueryEmpty",
+                 NoRowFor("select log_mode"),
                  {"  Checking database mode ...", "  Archive log mode incorrect query "}},
-        StopCase{"ArchiverQueryEmpty", NoRowFor("select archiver"),
+        StopCase{"ArchiverQueryEmpty",
+                 NoRowFor("select archiver"),
                  {"  ARCHIVELOG mode set up - OK!", "  Archive log start mode incorrect query "}},
-        StopCase{"DestinationQueryEmpty", NoRowFor("select UPPER(name)"),
-                 {"  ARCHIVELOG Auto Start set up - OK!",
-                  "  Log Archive Destination incorrect query "}},
+        StopCase{
+            "DestinationQueryEmpty",
+            NoRowFor("select UPPER(name)"),
+            {"  ARCHIVELOG Auto Start set up - OK!", "  Log Archive Destination incorrect query "}},
         StopCase{"PfileFromSpfileFails",
                  [](ProcedureFaultTest& t) {
                    T(t).Use92Server();
@@ -487,8 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
                    };
                  },
                  {"  Try to change to auto start mode...",
-                  "  Unsuccesful attempt to change init.ora to automatical archival!",
-                  kRestore}},
+                  "  Unsuccesful attempt to change init.ora to automatical archival!", kRestore}},
         StopCase{"DestinationLineFails92",
                  [](ProcedureFaultTest& t) {
                    T(t).Use92Server();
@@ -506,20 +508,17 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"AutoArchiveLineFails8",
                  [](ProcedureFaultTest& t) {
                    T(t).Model().archiver = "STOPPED";
-                   testing_support::WriteBytes(
-                       T(t).DriveC("oracle/ora81/DATABASE/initORCL.ora"),
-                       "IFILE='C:\\oracle\\admin\\init.ora'\n");
+                   testing_support::WriteBytes(T(t).DriveC("oracle/ora81/DATABASE/initORCL.ora"),
+                                               "IFILE='C:\\oracle\\admin\\init.ora'\n");
                    testing_support::WriteBytes(T(t).DriveC("KELDPREP/pfileORCL.ora"), "saved");
                  },
                  {"  Try to change to auto start mode...",
-                  "  Unsuccesful attempt to change init.ora to automatical archival!",
-                  kRestore}},
+                  "  Unsuccesful attempt to change init.ora to automatical archival!", kRestore}},
         StopCase{"DestinationLineFails8",
                  [](ProcedureFaultTest& t) {
                    T(t).Model().destinations = {{"LOG_ARCHIVE_DEST", "C:\\oracle\\arch"}};
-                   testing_support::WriteBytes(
-                       T(t).DriveC("oracle/ora81/DATABASE/initORCL.ora"),
-                       "IFILE='C:\\oracle\\admin\\init.ora'\n");
+                   testing_support::WriteBytes(T(t).DriveC("oracle/ora81/DATABASE/initORCL.ora"),
+                                               "IFILE='C:\\oracle\\admin\\init.ora'\n");
                    testing_support::WriteBytes(T(t).DriveC("KELDPREP/pfileORCL.ora"), "saved");
                  },
                  {"  Try to add archive files destination...",
@@ -538,8 +537,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ProcedureFaultTest& t) {
                    T(t).Use92Server();
                    T(t).Model().archiver = "STOPPED";
-                   T(t).Spools()["create spfile"] = "ORA-01078: failure in processing system "
-                                                    "parameters\r\n";
+                   T(t).Spools()["create spfile"] =
+                       "ORA-01078: failure in processing system "
+                       "parameters\r\n";
                  },
                  {"  ------------ End -----------------",
                   "[1]   Unsuccessful attempt to create spfile from pfile!"}},

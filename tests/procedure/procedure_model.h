@@ -46,9 +46,9 @@ inline bool StartsWith(const std::string& text, const std::string& start) {
   return text.rfind(start, 0) == 0;
 }
 
-inline std::vector<platform::fake::FakeRow> Answer(const ServerModel& model,
-                                                   const std::string& statement,
-                                                   const std::map<std::string, std::string>& params) {
+inline std::vector<platform::fake::FakeRow> Answer(
+    const ServerModel& model, const std::string& statement,
+    const std::map<std::string, std::string>& params) {
   for (const std::string& start : model.empty) {
     if (StartsWith(statement, start)) {
       return {};

@@ -140,9 +140,9 @@ TEST_P(ProcedureOnStandinTest, FirstRunPreparesEverythingAndASecondFindsItReady)
               std::string::npos)
         << init;
     // The saved basic parameters are the file as it was before the run.
-    EXPECT_EQ(ReadBytes(DriveC("KELDPREP/pfileORCL.ora")),
-              ReadBytes(fs::path(STANDIN_SCENARIOS_DIR) / server.scenario / "drive_c" /
-                        server.initFile));
+    EXPECT_EQ(
+        ReadBytes(DriveC("KELDPREP/pfileORCL.ora")),
+        ReadBytes(fs::path(STANDIN_SCENARIOS_DIR) / server.scenario / "drive_c" / server.initFile));
   }
   // The password is in no journal line and not in the day's log file.
   for (const std::string& line : form.Memo1.Lines()) {

@@ -118,7 +118,8 @@ void TOraQuery::Open() {
   }
   fake::FakeDatabase& database = fake::Database();
   database.statements.push_back(statement);
-  impl_->rows = database.onQuery ? database.onQuery(statement, Params) : std::vector<fake::FakeRow>{};
+  impl_->rows =
+      database.onQuery ? database.onQuery(statement, Params) : std::vector<fake::FakeRow>{};
   impl_->current = 0;
   impl_->active = true;
 }

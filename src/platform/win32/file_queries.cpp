@@ -22,9 +22,9 @@ bool FindFile(const std::string& path, FoundFile& found) {
   }
   FindClose(search);
   found.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  found.size = found.isFolder ? 0
-                              : (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
-                                    data.nFileSizeLow;
+  found.size = found.isFolder
+                   ? 0
+                   : (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   return true;
 }
 
