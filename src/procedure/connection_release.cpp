@@ -47,10 +47,10 @@ bool FindServerRelease() {
   WriteJournal(banner, kJournalPlain);
   query.Close();
 
+  // The nine characters after "Release " without leading blanks.
   std::string release = Copy(banner, static_cast<long long>(Pos("Release", banner)) + 8, 9);
-  release.erase(0, release.find_first_not_of(' ') == std::string::npos
-                       ? release.size()
-                       : release.find_first_not_of(' '));
+  const std::size_t first = release.find_first_not_of(' ');
+  release = first == std::string::npos ? std::string() : release.substr(first);
   ServerRelease = release;
   if (Copy(release, 1, 1) == "9") {
     form.RadioButton3.SetChecked(true);

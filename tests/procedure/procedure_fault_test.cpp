@@ -211,6 +211,38 @@ TEST_F(ProcedureFaultTest, AcceptedInputsAndTheReleaseButtonsSetTheLogonUser) {
   EXPECT_EQ(ReleaseKind, kRelease804);
 }
 
+TEST_F(ProcedureFaultTest, TheServersBannerDecidesTheRelease) {
+  struct Case {
+    const char* banner;
+    const char* release;
+    int kind;
+    const char* user;
+  };
+  const Case cases[] = {
+      {"Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production", "9.2.0.1.0", kRelease9, "SYS"},
+      {"Oracle8i Enterprise Edition Release 8.1.7.0.0 - Production", "8.1.7.0.0", kRelease81,
+       "SYS"},
+      {"Oracle8 Enterprise Edition Release 8.0.4.0.0 - Production", "8.0.4.0.0", kRelease804,
+       "internal"},
+      {"Oracle8 Release 8.0.5.0.0 - Production", "8.0.5.0.0", kRelease804, "internal"},
+      {"Personal Oracle8i Release  8.1.6.0.0 - Production", "8.1.6.0.", kRelease81, "SYS"},
+  };
+  platform::TRadioButton* buttons[] = {&form.RadioButton1, &form.RadioButton2, &form.RadioButton3};
+  for (const Case& c : cases) {
+    model.banner = c.banner;
+    // The operator's choice is overridden by the server's answer.
+    ChooseRelease(c.kind == kRelease9 ? kRelease81 : kRelease9);
+    Run();
+    EXPECT_EQ(ServerRelease, c.release) << c.banner;
+    EXPECT_EQ(ReleaseKind, c.kind) << c.banner;
+    EXPECT_EQ(ConnectUser, c.user) << c.banner;
+    EXPECT_TRUE(buttons[c.kind]->Checked()) << c.banner;
+    EXPECT_TRUE(Finished()) << c.banner;
+    EXPECT_NE(ReadBytes(Here("keldar.ini")).find(std::string("ORACLE_VERSION = ") + c.release),
+              std::string::npos);
+  }
+}
+
 // ---- Every stop of the procedure --------------------------------------------
 
 struct StopCase {
