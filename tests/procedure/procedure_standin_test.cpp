@@ -27,15 +27,48 @@ struct Server {
   const char* homeFolder;  // under drive C:
   int release;
   const char* initFile;  // the file the archive lines go into (8.x), under drive C:
+  const char* releaseText;
+  const char* user;
+  const char* newControlFile;  // in C:\BACKUP
+  const char* memberName;      // in C:\BACKUP; "#" stands for the group number
+  const char* archiveLines;    // below the anchor in the init file (8.x)
+  const char* controlLine;     // the new control_files line (8.x)
 };
 
+const char kArchive81[] =
+    "# log_archive_start = true\r\n"
+    "log_archive_dest_1 = 'LOCATION=C:\\BACKUP\\ArchLog'\r\n"
+    "log_archive_start = true\r\n";
+const char kControl81[] =
+    "control_files = (\"C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL\", "
+    "\"C:\\oracle\\oradata\\ORCL\\CONTROL02.CTL\", "
+    "\"C:\\oracle\\oradata\\ORCL\\CONTROL03.CTL\", \"C:\\BACKUP\\CONTROL04.CTL\")";
+
+#ifdef KELDPREP_BATCH_UTILITY
+// 8.0.4: svrmgr30 through the batch file that sets the SID.
+const Server kServers[] = {
+    {"ora804_needs_everything", "C:\\orant", "orant", kRelease804, "orant/DATABASE/initORCL.ora",
+     "8.0.4.0.0", "internal", "CTL3ORCL.ORA", "LOG#ORCL.ORA",
+     "# log_archive_start = true\r\n"
+     "log_archive_dest = \"C:\\BACKUP\\ArchLog\\\"\r\n"
+     "log_archive_start = true\r\n",
+     "control_files = (\"C:\\orant\\DATABASE\\CTL1ORCL.ORA\", "
+     "\"C:\\orant\\DATABASE\\CTL2ORCL.ORA\", \"C:\\BACKUP\\CTL3ORCL.ORA\")"},
+};
+const char kUtility[] = "svrmgr30.exe";
+#else
 const Server kServers[] = {
     {"ora817_needs_everything", "C:\\oracle\\ora81", "oracle/ora81", kRelease81,
-     "oracle/ora81/DATABASE/initORCL.ora"},
+     "oracle/ora81/DATABASE/initORCL.ora", "8.1.7.0.0", "SYS", "CONTROL04.CTL", "REDO0#.LOG",
+     kArchive81, kControl81},
     {"ora817_ifile_needs_everything", "C:\\oracle\\ora81", "oracle/ora81", kRelease81,
-     "oracle/admin/ORCL/pfile/init.ora"},
-    {"ora92_needs_everything", "C:\\oracle\\ora92", "oracle/ora92", kRelease9, ""},
+     "oracle/admin/ORCL/pfile/init.ora", "8.1.7.0.0", "SYS", "CONTROL04.CTL", "REDO0#.LOG",
+     kArchive81, kControl81},
+    {"ora92_needs_everything", "C:\\oracle\\ora92", "oracle/ora92", kRelease9, "", "9.2.0.1.0",
+     "SYS", "CONTROL04.CTL", "REDO0#.LOG", "", ""},
 };
+const char kUtility[] = "sqlplusw.exe";
+#endif
 
 class ProcedureOnStandinTest
     : public testing_support::ProcedureFixtureOf<testing_support::ScriptFixture>,
@@ -53,7 +86,7 @@ class ProcedureOnStandinTest
     setenv("KELDPREP_STANDIN_ORACLE_HOME", server.windowsHome, 1);
     const fs::path home = DriveC(server.homeFolder);
     fs::create_directories(home / "BIN");
-    fs::copy_file(STANDIN_SQLPLUSW, home / "BIN" / "sqlplusw.exe");
+    fs::copy_file(STANDIN_UTILITY, home / "BIN" / kUtility);
     fs::copy_file(STANDIN_OCI, home / "BIN" / "oci.so");
     OracleHome = server.windowsHome;
     // The operator's choice; the server's banner decides in the end.
@@ -100,24 +133,24 @@ TEST_P(ProcedureOnStandinTest, FirstRunPreparesEverythingAndASecondFindsItReady)
   EXPECT_EQ(state.ArchiveDestination().rfind("C:\\BACKUP\\ArchLog", 0), 0u)
       << state.ArchiveDestination();
   const std::vector<std::string> controls = state.ControlFiles();
-  EXPECT_NE(std::find(controls.begin(), controls.end(), "C:\\BACKUP\\CONTROL04.CTL"),
-            controls.end());
+  const std::string newControl = std::string("C:\\BACKUP\\") + server.newControlFile;
+  EXPECT_NE(std::find(controls.begin(), controls.end(), newControl), controls.end());
   for (const standin::LogGroup& group : state.groups) {
-    const std::string member = "C:\\BACKUP\\REDO0" + std::to_string(group.number) + ".LOG";
+    std::string member = std::string("C:\\BACKUP\\") + server.memberName;
+    member.replace(member.find('#'), 1, std::to_string(group.number));
     EXPECT_NE(std::find(group.members.begin(), group.members.end(), member), group.members.end())
         << member;
   }
 
   // The files it leaves.
   EXPECT_TRUE(fs::is_directory(DriveC("BACKUP/ArchLog")));
-  EXPECT_TRUE(fs::exists(DriveC("BACKUP/CONTROL04.CTL")));
+  EXPECT_TRUE(fs::exists(DriveC(std::string("BACKUP/") + server.newControlFile)));
   EXPECT_TRUE(fs::exists(DriveC("KELDPREP/pfileORCL.ora")));
   const std::string ini = ReadBytes(Here("keldar.ini"));
   EXPECT_NE(ini.find("SERVER_NAME = ORCL\r\n"), std::string::npos);
-  EXPECT_NE(ini.find("USER_NAME = SYS\r\n"), std::string::npos);
+  EXPECT_NE(ini.find(std::string("USER_NAME = ") + server.user + "\r\n"), std::string::npos);
   EXPECT_NE(ini.find("COPIES_DIR = C:\\BACKUP\r\n"), std::string::npos);
-  EXPECT_NE(ini.find(std::string("ORACLE_VERSION = ") +
-                     (server.release == kRelease9 ? "9.2.0.1.0" : "8.1.7.0.0") + "\r\n"),
+  EXPECT_NE(ini.find(std::string("ORACLE_VERSION = ") + server.releaseText + "\r\n"),
             std::string::npos);
   if (server.release == kRelease9) {
     // The server parameter file carries the archive settings; init<SID>.ora
@@ -128,17 +161,8 @@ TEST_P(ProcedureOnStandinTest, FirstRunPreparesEverythingAndASecondFindsItReady)
   } else {
     const std::string init = ReadBytes(DriveC(server.initFile));
     // Each line lands right below the anchor, the later one first.
-    EXPECT_NE(init.find("# log_archive_start = true\r\n"
-                        "log_archive_dest_1 = 'LOCATION=C:\\BACKUP\\ArchLog'\r\n"
-                        "log_archive_start = true\r\n"),
-              std::string::npos)
-        << init;
-    EXPECT_NE(init.find("control_files = (\"C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL\", "
-                        "\"C:\\oracle\\oradata\\ORCL\\CONTROL02.CTL\", "
-                        "\"C:\\oracle\\oradata\\ORCL\\CONTROL03.CTL\", "
-                        "\"C:\\BACKUP\\CONTROL04.CTL\")"),
-              std::string::npos)
-        << init;
+    EXPECT_NE(init.find(server.archiveLines), std::string::npos) << init;
+    EXPECT_NE(init.find(server.controlLine), std::string::npos) << init;
     // The saved basic parameters are the file as it was before the run.
     EXPECT_EQ(
         ReadBytes(DriveC("KELDPREP/pfileORCL.ora")),
