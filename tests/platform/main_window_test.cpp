@@ -391,4 +391,15 @@ TEST_F(MainWindowTest, CloseButtonWritesTheClosingLineAndAsksToClose) {
   EXPECT_EQ(View().terminateRequests, 0);
 }
 
+TEST_F(MainWindowTest, BeginButtonRunsThePreparation) {
+  form.Button2.SetEnabled(true);
+  Send(form.Button2, BM_CLICK);
+
+  // The first input check answers: no backup directory chosen.
+  ASSERT_EQ(View().boxes.size(), 1u);
+  EXPECT_EQ(View().boxes[0].text, "Click BROWSE button to point the path to BACKUP directory");
+  EXPECT_TRUE(form.Edit1.FocusRequested());
+  platform::fake::ResetView();
+}
+
 }  // namespace
