@@ -176,6 +176,10 @@ TEST_F(ScriptsRefusedUnderWine, WindowPaintsButTakesNoInputWhileTheBatchWaits) {
   HWND memo = window.ChildWindow(form.Memo1);
   HWND password = window.ChildWindow(form.Edit2);
   form.Edit2.SetText("secret");
+  // On screen, as the operator has it, without the activation that starts the
+  // start-up discovery.
+  ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+  UpdateWindow(window.Handle());
 
   ConsoleKeys keys;
   ASSERT_TRUE(keys.Ready());
@@ -207,10 +211,17 @@ TEST_F(ScriptsRefusedUnderWine, WindowPaintsButTakesNoInputWhileTheBatchWaits) {
             SendFromOutside(memo, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
         seen.memoText = text.c_str();
       }
+      // Each answer means the window's thread has been round its messages once
+      // more, painting what needs it on the way.
       InvalidateRect(memo, nullptr, TRUE);
-      // The first is answered in the pass that then paints; the second after it.
-      if (SendFromOutside(memo, WM_NULL, 0, 0) && SendFromOutside(memo, WM_NULL, 0, 0)) {
+      for (int rounds = 0; rounds < 100 && !seen.memoPainted; ++rounds) {
+        if (!SendFromOutside(memo, WM_NULL, 0, 0)) {
+          break;
+        }
         seen.memoPainted = GetUpdateRect(memo, nullptr, FALSE) == FALSE;
+        if (!seen.memoPainted) {
+          Sleep(10);
+        }
       }
       // Clicks that reach the buttons without the mouse.
       seen.clicksAnswered =
