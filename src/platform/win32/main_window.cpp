@@ -546,6 +546,11 @@ void MainWindow::OnCommand(int id, int code, HWND source) {
   if (child == nullptr || child->window != source) {
     return;
   }
+  // A handler that waits for a utility keeps the window served: while it
+  // runs, the controls still follow what they are told, but no click and no
+  // change starts another handler (it is dropped, not queued).
+  const bool busy = handlerRunning_;
+  FlagScope running(handlerRunning_);
   switch (child->kind) {
     case Kind::Edit:
       if (code == EN_CHANGE) {
@@ -573,6 +578,9 @@ void MainWindow::OnCommand(int id, int code, HWND source) {
         }
       }
       // Typing and picking from the list are both the operator's change.
+      if (busy) {
+        break;
+      }
       if (changed && &comboBox == &form_.ComboBox1) {
         form_.ComboBox1Change();
       } else if (changed && &comboBox == &form_.ComboBox2) {
@@ -588,16 +596,19 @@ void MainWindow::OnCommand(int id, int code, HWND source) {
       }
       break;
     case Kind::Button:
-      if (code == BN_CLICKED && child->control == &form_.Button1) {
+      if (busy || code != BN_CLICKED) {
+        break;
+      }
+      if (child->control == &form_.Button1) {
         form_.Button1Click();
-      } else if (code == BN_CLICKED && child->control == &form_.Button2) {
+      } else if (child->control == &form_.Button2) {
         form_.Button2Click();
-      } else if (code == BN_CLICKED && child->control == &form_.Button4) {
+      } else if (child->control == &form_.Button4) {
         form_.Button4Click();
       }
       break;
     case Kind::SpeedButton:
-      if (code == BN_CLICKED && child->control == &form_.SpeedButton1) {
+      if (!busy && code == BN_CLICKED && child->control == &form_.SpeedButton1) {
         form_.SpeedButton1Click();
       }
       break;
@@ -669,7 +680,10 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 
     case kFirstActivationMessage:
-      form_.FormActivate();
+      if (!handlerRunning_) {
+        FlagScope running(handlerRunning_);
+        form_.FormActivate();
+      }
       return 0;
 
     case WM_ACTIVATE:

@@ -87,6 +87,8 @@ class MainWindow : public ControlObserver {
   std::size_t memoLinesShown_ = 0;
   HWND lastFocus_ = nullptr;
   bool activated_ = false;
+  // Set while an event handler of the form runs.
+  bool handlerRunning_ = false;
 
   // Set while the window is being brought in step with an object: the
   // notifications this causes are not the operator's.
