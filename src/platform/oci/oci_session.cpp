@@ -6,7 +6,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <mutex>
 
 #include "platform/database.h"
 #include "platform/oci/client_library.h"
@@ -18,9 +17,8 @@ using namespace oci;
 namespace oci_client {
 
 const Functions& LoadClientLibrary(const std::string& path) {
-  static std::mutex guard;
+  // Loaded on the GUI thread only: the one thread that touches the session.
   static std::map<std::string, Functions> loaded;
-  const std::lock_guard<std::mutex> lock(guard);
   if (const auto found = loaded.find(path); found != loaded.end()) {
     return found->second;
   }
