@@ -83,6 +83,37 @@ TEST(TextFile, ReadsPiecesWithLineEndsFolded) {
   }
 }
 
+// Files are read in blocks: a CR LF pair, a lone CR and a line of exactly
+// maxChars characters fold and cut the same wherever a block ends.
+TEST(TextFile, ReadsPiecesAcrossBlocksOfTheFile) {
+  testing_support::ScopedTempDir dir;
+  const std::string a(65535, 'a');
+  struct Case {
+    std::string bytes;
+    std::size_t maxChars;
+    std::vector<std::string> pieces;
+  };
+  std::vector<Case> cases = {
+      {a + "\r\nb\r\n", 100000, {a + "\n", "b\n"}},
+      {a + "\rc\r\n", 100000, {a + "\rc\n"}},
+      {a + "\r", 100000, {a + "\r"}},
+      {a + "\r\x1A\r\n", 100000, {a + "\r"}},
+  };
+  Case exact{"", 295, {}};
+  for (int i = 0; i < 500; ++i) {
+    const std::string line(295, static_cast<char>('a' + i % 26));
+    exact.bytes += line + "\r\n";
+    exact.pieces.push_back(line + "\n");
+  }
+  cases.push_back(exact);
+  for (const Case& c : cases) {
+    WriteBytes("big.txt", c.bytes);
+    const std::vector<std::string> pieces = ReadPieces("big.txt", c.maxChars);
+    EXPECT_EQ(pieces.size(), c.pieces.size());
+    EXPECT_TRUE(pieces == c.pieces) << "for a file of " << c.bytes.size() << " bytes";
+  }
+}
+
 TEST(CurrentDirectory, ChangesAndReportsTheProcessDirectory) {
   testing_support::ScopedTempDir dir;
   const std::string start = platform::CurrentDirectory();
