@@ -109,7 +109,9 @@ bool ReplaceContent(const std::string& path, const std::string& text) {
   }
   const bool written = file->Write(text) && file->Commit();
   file.reset();  // closed before it is moved
-  if (!written || !platform::MoveFileReplacing(fresh, path)) {
+  // A read-only file is replaced too: the edit makes an ordinary file, as
+  // creating it anew under its name would.
+  if (!written || !platform::MakeFileWritable(path) || !platform::MoveFileReplacing(fresh, path)) {
     platform::RemoveFile(fresh);
     return false;
   }
@@ -123,12 +125,18 @@ int RewriteParameterFile(const std::string& path, std::size_t pieceChars,
                          const std::string& unreadableReport,
                          const std::function<Edit(const Pieces&)>& edit) {
   const std::string backup = ParameterBackupName(path);
+  // A read-only backup of an earlier edit is replaced all the same, as the
+  // rename-and-create edit deletes it first.
+  platform::MakeFileWritable(backup);
   if (!platform::CopyFileReplacing(path, backup)) {
     const int error = errno;
     platform::ShowMessage("Cannot rename file " + path + " into " + backup +
                           ", error: " + std::strerror(error));
     return -1;
   }
+  // The copy carries a read-only attribute over; the backup, like the one a
+  // rename leaves, must stay replaceable by the next edit.
+  platform::MakeFileWritable(backup);
   Pieces pieces;
   if (!ReadPieces(backup, pieceChars, pieces)) {
     WriteJournal(unreadableReport, kJournalError);

@@ -81,6 +81,17 @@ bool native::RemoveFile(const std::string& path) {
   return Succeeded(DeleteFileA(path.c_str()));
 }
 
+bool native::MakeFileWritable(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return Succeeded(FALSE);
+  }
+  if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+    return true;
+  }
+  return Succeeded(SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY));
+}
+
 unsigned long LastSystemError() {
   return GetLastError();
 }
