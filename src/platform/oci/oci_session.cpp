@@ -440,6 +440,16 @@ void TOraQuery::Next() {
   }
   s.Check(status, "OCIStmtFetch");
   q.eof = false;
+  // A value longer than its buffer arrives cut, with its full length in the
+  // indicator (-2 when even that does not fit) and ORA-01406 on the error
+  // handle: the row is refused with the client's text, never read cut.
+  if (status == OCI_SUCCESS_WITH_INFO) {
+    for (const auto& column : q.columns) {
+      if (column->indicator > 0 || column->indicator == -2 || column->code == 1406) {
+        throw EDatabaseError(ErrorText(*q.f, s.error, OCI_ERROR, "OCIStmtFetch"));
+      }
+    }
+  }
 }
 
 TField TOraQuery::FieldByName(const std::string& name) const {
