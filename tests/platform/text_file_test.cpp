@@ -40,6 +40,27 @@ TEST(TextFile, WritesLineEndsAsCrLf) {
   EXPECT_EQ(ReadBytes("a.txt"), "one\r\ntwo\r\r\n\r\nend");
 }
 
+// A long text goes out whole, every line end as CR LF, wherever the writer's
+// blocks end.
+TEST(TextFile, WritesLongTextsWhole) {
+  testing_support::ScopedTempDir dir;
+  std::string text;
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string line(static_cast<std::size_t>(i % 37), static_cast<char>('a' + i % 26));
+    text += line + "\n";
+    bytes += line + "\r\n";
+  }
+  text += std::string(70000, 'z');  // a last line longer than a block, without its end
+  bytes += std::string(70000, 'z');
+  {
+    auto file = OpenTextFile("long.txt", TextFileMode::Create);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->Write(text));
+  }
+  EXPECT_TRUE(ReadBytes("long.txt") == bytes);
+}
+
 TEST(TextFile, AppendCreatesThenExtendsAndCreateEmpties) {
   testing_support::ScopedTempDir dir;
   OpenTextFile("log.txt", TextFileMode::Append)->Write("first\n");

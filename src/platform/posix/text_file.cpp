@@ -23,16 +23,31 @@ class PosixTextFile : public TextFile {
   ~PosixTextFile() override { std::fclose(file_); }
 
   bool Write(std::string_view text) override {
+    // Line ends become CR LF a block at a time: a long text is never copied
+    // whole.
     std::string bytes;
-    bytes.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-      if (c == '\n') {
-        bytes.push_back('\r');
+    bytes.reserve(std::min<std::size_t>(text.size() + text.size() / 16, 2 * kRawChars));
+    while (!text.empty()) {
+      bytes.clear();
+      std::size_t used = 0;
+      while (used < text.size() && bytes.size() < kRawChars) {
+        const std::size_t span = std::min(text.size() - used, kRawChars);
+        const void* lineEnd = std::memchr(text.data() + used, '\n', span);
+        const std::size_t plain =
+            lineEnd != nullptr ? static_cast<const char*>(lineEnd) - (text.data() + used) : span;
+        bytes.append(text.data() + used, plain);
+        used += plain;
+        if (lineEnd != nullptr) {
+          bytes.append("\r\n");
+          ++used;
+        }
       }
-      bytes.push_back(c);
+      if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        return false;
+      }
+      text.remove_prefix(used);
     }
-    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
-           std::fflush(file_) == 0;
+    return std::fflush(file_) == 0;
   }
 
   bool ReadPiece(std::size_t maxChars, std::string& piece) override {
