@@ -7,6 +7,10 @@
 #include "app/run_state.h"
 #include "platform/controls.h"
 
+// Label2's caption when start-up preselects Oracle 8.0.4; the window keeps
+// room for it.
+inline constexpr char kInternalPasswordCaption[] = "User INTERNAL password";
+
 class TMF : public MainWindowState {
  public:
   TMF();
@@ -27,7 +31,7 @@ class TMF : public MainWindowState {
   platform::TRadioButton RadioButton2{"Oracle 8.0.4"};
   platform::TRadioButton RadioButton3{"Oracle 9.X"};
 
-  // Password.
+  // Password. The caption turns to kInternalPasswordCaption for 8.0.4.
   platform::TLabel Label2{"User SYS password"};
   platform::TEdit Edit2{{.passwordChar = '*'}};
 

@@ -5,6 +5,7 @@
 #include "app/main_form.h"
 #include "app/run_state.h"
 #include "common/text_rules.h"
+#include "journal/journal.h"
 #include "platform/current_directory.h"
 #include "platform/file_dialog.h"
 #include "platform/process.h"
@@ -64,7 +65,15 @@ void TMF::SpeedButton1Click() {
     BackupDir = Copy(directory, 1, static_cast<long long>(directory.size()) - 1);
     Edit1.SetText(BackupDir);
   }
-  platform::ChangeCurrentDirectory(currentDirectory);
+  if (!platform::ChangeCurrentDirectory(currentDirectory)) {
+    // The log file and every file the tool writes by a relative name would
+    // land elsewhere from now on.
+    WriteJournal("Cannot return to the directory " + currentDirectory +
+                     " after the directory choice: the log file and the files of this run are "
+                     "written to " +
+                     platform::CurrentDirectory() + " from now on",
+                 kJournalError);
+  }
   Edit2.SetFocus();
   // "Begin" itself refuses to start without a directory.
   Button2.SetEnabled(true);

@@ -39,7 +39,7 @@ void TMF::PreselectRelease() {
   } else {
     RadioButton2.SetChecked(true);
     Edit2.SetText(DefaultInternalPassword());
-    Label2.SetCaption("User INTERNAL password");
+    Label2.SetCaption(kInternalPasswordCaption);
   }
 }
 

@@ -48,8 +48,13 @@ std::string TrimControls(const std::string& text) {
 }
 
 std::string ReplaceWithSpaces(std::string text, const std::string& which) {
+  // One look-up per character instead of a search of which.
+  bool listed[256] = {};
+  for (char c : which) {
+    listed[static_cast<unsigned char>(c)] = true;
+  }
   for (char& c : text) {
-    if (which.find(c) != std::string::npos) {
+    if (listed[static_cast<unsigned char>(c)]) {
       c = ' ';
     }
   }

@@ -1,6 +1,8 @@
 #include "discovery/tnsnames_reader.h"
 
+#include <array>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "app/main_form.h"
@@ -14,17 +16,118 @@
 
 namespace {
 
-// Blanks, line ends, "=" and brackets all read as separators of a value.
-std::string CleanValue(const std::string& text) {
-  return TrimControls(ReplaceWithSpaces(text, " \n\r=)("));
+// Cleaning a value: every separator becomes a blank, then what is below 33
+// is trimmed from both ends. The alias's separators are blanks, line ends and
+// "="; a value's are those and brackets. Appended in one pass without a copy
+// in between, as it runs for several words of every alias.
+enum class Separators { Alias, Value };
+
+bool IsSeparator(char c, Separators which) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '=' ||
+         (which == Separators::Value && (c == ')' || c == '('));
+}
+
+bool Trimmed(char c, Separators which) {
+  return IsSeparator(c, which) || static_cast<unsigned char>(c) < 33;
+}
+
+void AppendCleaned(std::string& to, std::string_view text, Separators which) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && Trimmed(text[first], which)) {
+    ++first;
+  }
+  while (last > first && Trimmed(text[last - 1], which)) {
+    --last;
+  }
+  const std::size_t start = to.size();
+  to.append(text.substr(first, last - first));
+  for (std::size_t i = start; i < to.size(); ++i) {
+    if (IsSeparator(to[i], which)) {
+      to[i] = ' ';
+    }
+  }
+}
+
+// Equal to the text after a to z were turned into A to Z.
+bool EqualsUpperCaseAZ(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c =
+        text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    if (c != upper[i]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The text from the second character after the word at wordPos up to (not
 // including) position end; empty when end does not lie beyond that start.
-std::string ValueAfterWord(const std::string& line, std::size_t wordPos, std::size_t wordLength,
-                           std::size_t end) {
-  const long long start = static_cast<long long>(wordPos + wordLength + 1);
-  return Copy(line, start, static_cast<long long>(end) - start);
+// Positions count from 1, as Pos gives them.
+std::string_view ValueAfterWord(std::string_view line, std::size_t wordPos, std::size_t wordLength,
+                                std::size_t end) {
+  const std::size_t start = wordPos + wordLength + 1;
+  if (end <= start || start > line.size()) {
+    return {};
+  }
+  return line.substr(start - 1, end - start);
+}
+
+// Where the keywords first stand in a line (from 1; 0 when absent), as Pos
+// would find each of them, in one pass over the line instead of one search a
+// word: the reader looks at every line of a file that may hold thousands.
+struct LineWords {
+  std::size_t description = 0;
+  std::size_t serviceName = 0;
+  std::size_t sid = 0;
+  std::size_t host = 0;
+  std::size_t port = 0;
+  std::size_t brackets = 0;  // "))"
+};
+
+LineWords FindWords(std::string_view line) {
+  // The first letters of the words; every other character is passed over.
+  static constexpr auto kStarts = [] {
+    std::array<bool, 256> starts{};
+    for (unsigned char c : {'D', 'S', 'H', 'P', ')'}) {
+      starts[c] = true;
+    }
+    return starts;
+  }();
+  LineWords words;
+  const auto at = [&](std::size_t i, std::string_view word, std::size_t& found) {
+    if (found == 0 && line.size() - i >= word.size() && line[i + 1] == word[1] &&
+        line.compare(i, word.size(), word) == 0) {
+      found = i + 1;
+    }
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (!kStarts[static_cast<unsigned char>(line[i])]) {
+      continue;
+    }
+    switch (line[i]) {
+      case 'D':
+        at(i, "DESCRIPTION", words.description);
+        break;
+      case 'S':
+        at(i, "SERVICE_NAME", words.serviceName);
+        at(i, "SID", words.sid);
+        break;
+      case 'H':
+        at(i, "HOST", words.host);
+        break;
+      case 'P':
+        at(i, "PORT", words.port);
+        break;
+      default:
+        at(i, "))", words.brackets);
+        break;
+    }
+  }
+  return words;
 }
 
 void StopStartUp(const std::string& line) {
@@ -38,45 +141,44 @@ TnsNamesParser::TnsNamesParser(std::string hostAddress, std::string computerName
     : hostAddress_(std::move(hostAddress)), computerName_(std::move(computerName)) {}
 
 void TnsNamesParser::FeedLine(const std::string& line) {
-  const std::size_t serviceNamePos = Pos("SERVICE_NAME", line);
-  const std::size_t sidPos = Pos("SID", line);
-
-  if (Pos("DESCRIPTION", line) != 0) {
+  const LineWords words = FindWords(line);
+  if (words.description != 0) {
     // The alias stands on the line before: "ORCL.WORLD =".
-    entry_ = TrimControls(ReplaceWithSpaces(previousLine_, " \n\r=")) + ":";
+    entry_.clear();
+    AppendCleaned(entry_, previousLine_, Separators::Alias);
+    entry_ += ':';
   }
   if (!entry_.empty()) {
-    const std::size_t hostPos = Pos("HOST", line);
-    const std::size_t portPos = Pos("PORT", line);
-    if (hostPos != 0) {
-      const std::string host = CleanValue(ValueAfterWord(line, hostPos, 4, portPos));
-      if (host == hostAddress_ || UpperCaseAZ(host) == computerName_) {
-        entry_ += host;
+    if (words.host != 0) {
+      host_.clear();
+      AppendCleaned(host_, ValueAfterWord(line, words.host, 4, words.port), Separators::Value);
+      if (host_ == hostAddress_ || EqualsUpperCaseAZ(host_, computerName_)) {
+        entry_ += host_;
       }
-      entry_ += ":";
+      entry_ += ':';
     }
-    if (portPos != 0) {
-      entry_ += CleanValue(ValueAfterWord(line, portPos, 4, Pos("))", line)));
+    if (words.port != 0) {
+      AppendCleaned(entry_, ValueAfterWord(line, words.port, 4, words.brackets), Separators::Value);
     }
   }
-  if (!entry_.empty() && serviceNamePos != 0) {
-    FinishEntry(line, serviceNamePos, 12);
+  if (!entry_.empty() && words.serviceName != 0) {
+    FinishEntry(line, words.serviceName, 12);
   }
-  if (!entry_.empty() && sidPos != 0) {
-    FinishEntry(line, sidPos, 3);
+  if (!entry_.empty() && words.sid != 0) {
+    FinishEntry(line, words.sid, 3);
   }
-  previousLine_ = line;
+  previousLine_.assign(line);
 }
 
 void TnsNamesParser::FinishEntry(const std::string& line, std::size_t wordPos,
                                  std::size_t wordLength) {
-  const std::string rest =
-      Copy(line, static_cast<long long>(wordPos + wordLength), static_cast<long long>(line.size()));
+  // The rest of the line after the word (positions from 1).
+  const std::string_view rest = std::string_view(line).substr(wordPos - 1 + wordLength);
   entry_ += ':';
-  entry_ += CleanValue(rest);
+  AppendCleaned(entry_, rest, Separators::Value);
   // An empty field, such as the host of another computer, drops the entry.
-  if (Pos("::", entry_) == 0) {
-    entries_.push_back(entry_);
+  if (entry_.find("::") == std::string::npos) {
+    entries_.push_back(std::move(entry_));
   }
   entry_.clear();
 }
@@ -142,8 +244,10 @@ bool MatchConnectString() {
   const std::string instance = MF->ComboBox1.Text();
   const std::string fieldStart = std::string(":").append(instance);
   int match = -1;
+  std::string upper;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::string upper = UpperCaseAZ(entries[i]);
+    upper.assign(entries[i]);
+    upper = UpperCaseAZ(std::move(upper));  // the buffer is reused, not copied
     const bool namesInstance = Pos(fieldStart, upper) != 0;
     const bool local = Pos(HostAddress, upper) != 0 || Pos(ComputerName, upper) != 0;
     if (namesInstance && local) {

@@ -26,6 +26,7 @@ class TnsNamesParser {
   std::string computerName_;
   std::string previousLine_;
   std::string entry_;  // empty when no entry is under construction
+  std::string host_;   // the host value of the current line, reused
   std::vector<std::string> entries_;
 };
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "journal/journal.h"
@@ -22,7 +23,25 @@ constexpr std::size_t kValuePieceChars = 199;
 constexpr std::size_t kCommentPieceChars = 498;
 constexpr std::size_t kAddPieceChars = 499;
 
-using Pieces = std::vector<std::string>;
+// The whole file as its pieces, kept in one text with the end of each piece,
+// so that reading a file of many lines makes no copy a line.
+class Pieces {
+ public:
+  void Add(const std::string& piece) {
+    text_ += piece;
+    ends_.push_back(text_.size());
+  }
+  std::size_t size() const { return ends_.size(); }
+  std::size_t TextSize() const { return text_.size(); }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_).substr(start, ends_[i] - start);
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;
+};
 
 // The value part of the first piece that starts with name + separator: from
 // the separator to the piece's end. Empty when none does or the file cannot be
@@ -53,13 +72,25 @@ bool ReadPieces(const std::string& path, std::size_t pieceChars, Pieces& pieces)
   }
   std::string piece;
   while (file->ReadPiece(pieceChars, piece)) {
-    pieces.push_back(piece);
+    pieces.Add(piece);
   }
   return !file->Failed();
 }
 
-bool Matches(const std::string& piece, const std::string& strippedKey) {
-  return StripSpaces(piece).find(strippedKey) != std::string::npos;
+// The piece without spaces contains the key without spaces. A piece with no
+// space is searched as it is; otherwise it is stripped into scratch, which is
+// reused from piece to piece.
+bool Matches(std::string_view piece, const std::string& strippedKey, std::string& scratch) {
+  if (piece.find(' ') == std::string_view::npos) {
+    return piece.find(strippedKey) != std::string_view::npos;
+  }
+  scratch.clear();
+  for (char c : piece) {
+    if (c != ' ') {
+      scratch.push_back(c);
+    }
+  }
+  return scratch.find(strippedKey) != std::string::npos;
 }
 
 struct Edit {
@@ -78,7 +109,9 @@ bool ReplaceContent(const std::string& path, const std::string& text) {
   }
   const bool written = file->Write(text) && file->Commit();
   file.reset();  // closed before it is moved
-  if (!written || !platform::MoveFileReplacing(fresh, path)) {
+  // A read-only file is replaced too: the edit makes an ordinary file, as
+  // creating it anew under its name would.
+  if (!written || !platform::MakeFileWritable(path) || !platform::MoveFileReplacing(fresh, path)) {
     platform::RemoveFile(fresh);
     return false;
   }
@@ -92,12 +125,18 @@ int RewriteParameterFile(const std::string& path, std::size_t pieceChars,
                          const std::string& unreadableReport,
                          const std::function<Edit(const Pieces&)>& edit) {
   const std::string backup = ParameterBackupName(path);
+  // A read-only backup of an earlier edit is replaced all the same, as the
+  // rename-and-create edit deletes it first.
+  platform::MakeFileWritable(backup);
   if (!platform::CopyFileReplacing(path, backup)) {
     const int error = errno;
     platform::ShowMessage("Cannot rename file " + path + " into " + backup +
                           ", error: " + std::strerror(error));
     return -1;
   }
+  // The copy carries a read-only attribute over; the backup, like the one a
+  // rename leaves, must stay replaceable by the next edit.
+  platform::MakeFileWritable(backup);
   Pieces pieces;
   if (!ReadPieces(backup, pieceChars, pieces)) {
     WriteJournal(unreadableReport, kJournalError);
@@ -162,10 +201,13 @@ int CommentOutParameter(const std::string& path, const std::string& key) {
   return RewriteParameterFile(
       path, kCommentPieceChars, "Cannot open for write" + path, [&](const Pieces& pieces) {
         Edit edit;
-        for (const std::string& piece : pieces) {
-          if (Matches(piece, strippedKey)) {
+        edit.text.reserve(pieces.TextSize() + 16);
+        std::string scratch;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+          const std::string_view piece = pieces[i];
+          if (Matches(piece, strippedKey, scratch)) {
             edit.text += "#";
-            edit.report.push_back("The next string has been commented " + piece);
+            edit.report.push_back("The next string has been commented " + std::string(piece));
           }
           edit.text += piece;
         }
@@ -179,10 +221,12 @@ int AddParameterLine(const std::string& path, const std::string& anchor,
   return RewriteParameterFile(
       path, kAddPieceChars, "Cannot open file for writing " + path, [&](const Pieces& pieces) {
         Edit edit;
+        edit.text.reserve(pieces.TextSize() + newText.size() + 2);
+        std::string scratch;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-          const std::string& piece = pieces[i];
+          const std::string_view piece = pieces[i];
           edit.text += piece;
-          if (!Matches(piece, strippedAnchor)) {
+          if (!Matches(piece, strippedAnchor, scratch)) {
             continue;
           }
           // An anchor on the last line without a line end gets one, so that the

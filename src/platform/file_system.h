@@ -28,6 +28,11 @@ bool RemoveFile(const std::string& path);
 // (also when something of that name exists).
 bool CreateFolder(const std::string& path);
 
+// Clears the file's read-only attribute, which keeps it from being deleted or
+// replaced (and which a copy carries over). True when the file is writable
+// afterwards; false also when there is no such file.
+bool MakeFileWritable(const std::string& path);
+
 // The system's own number for why the last call failed: the Windows error
 // code on Windows (GetLastError), the C library's errno elsewhere.
 unsigned long LastSystemError();

@@ -30,4 +30,8 @@ bool RemoveFile(const std::string& path) {
   return native::RemoveFile(path);
 }
 
+bool MakeFileWritable(const std::string& path) {
+  return native::MakeFileWritable(path);
+}
+
 }  // namespace platform

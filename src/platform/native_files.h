@@ -17,5 +17,6 @@ bool CopyFileKeeping(const std::string& from, const std::string& to);
 bool MoveFileReplacing(const std::string& from, const std::string& to);
 bool RenameFile(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
+bool MakeFileWritable(const std::string& path);
 
 }  // namespace platform::native

@@ -131,4 +131,33 @@ TEST_F(SelectionsTest, CurrentDirectoryIsRestoredAfterTheDialog) {
   }
 }
 
+// When the remembered directory is gone by the time the dialog closes, the
+// journal says where files go now, as an error.
+TEST_F(SelectionsTest, CurrentDirectoryThatCannotBeRestoredIsJournalledAsAnError) {
+  const std::string root = platform::CurrentDirectory();
+  std::filesystem::create_directory("work");
+  std::filesystem::create_directory("elsewhere");
+  ASSERT_TRUE(platform::ChangeCurrentDirectory("work"));
+  const std::string work = platform::CurrentDirectory();
+  View().dialogAnswers = {DialogAnswer{true, "C:\\Backup\\x", [&] {
+                                         platform::ChangeCurrentDirectory(root + "/elsewhere");
+                                         std::filesystem::remove(root + "/work");
+                                       }}};
+  form.SpeedButton1Click();
+  const std::string now = platform::CurrentDirectory();
+  ASSERT_TRUE(platform::ChangeCurrentDirectory(root));
+
+  EXPECT_NE(now, work);
+  const std::string line = "Cannot return to the directory " + work +
+                           " after the directory choice: the log file and the files of this run "
+                           "are written to " +
+                           now + " from now on";
+  EXPECT_EQ(form.Memo1.Lines().back(), "  " + line);
+  ASSERT_EQ(View().boxes.size(), 1u);
+  EXPECT_EQ(View().boxes[0].kind, platform::fake::BoxKind::Error);
+  EXPECT_EQ(View().boxes[0].text, line);
+  EXPECT_EQ(form.BackupDir, "C:\\BACKUP");
+  EXPECT_TRUE(form.Button2.Enabled());
+}
+
 }  // namespace

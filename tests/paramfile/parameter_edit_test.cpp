@@ -164,6 +164,45 @@ TEST_F(ParameterEditTest, TwoEditsInARowLeaveTheStateBetweenThemInTheBackup) {
                               "log_archive_start = true\n"}));
 }
 
+bool Writable(const std::string& path) {
+  using std::filesystem::perms;
+  return (std::filesystem::status(path).permissions() & perms::owner_write) != perms::none;
+}
+
+void MakeReadOnly(const std::string& path) {
+  using std::filesystem::perms;
+  std::filesystem::permissions(path, perms::owner_write | perms::group_write | perms::others_write,
+                               std::filesystem::perm_options::remove);
+  ASSERT_FALSE(Writable(path));
+}
+
+// A read-only parameter file is edited as renaming it and creating it anew
+// would: the edited file and the backup are ordinary files, and a read-only
+// backup left from before is replaced.
+TEST_F(ParameterEditTest, ReadOnlyFileAndBackupAreEditedIntoOrdinaryFiles) {
+  WriteBytes(kPath, "control_files = (a)\r\n# log_archive_start = true\r\n");
+  WriteBytes(kBackup, "older backup\r\n");
+  MakeReadOnly(kPath);
+  MakeReadOnly(kBackup);
+
+  ASSERT_EQ(CommentOutParameter(kPath, "control_files=(a)"), 0);
+  EXPECT_EQ(ReadBytes(kPath), "#control_files = (a)\r\n# log_archive_start = true\r\n");
+  EXPECT_EQ(ReadBytes(kBackup), "control_files = (a)\r\n# log_archive_start = true\r\n");
+  EXPECT_TRUE(Writable(kPath));
+  EXPECT_TRUE(Writable(kBackup));
+  EXPECT_TRUE(View().boxes.empty());
+
+  // The next edit of the same file, read-only again, replaces that backup.
+  MakeReadOnly(kPath);
+  ASSERT_EQ(AddParameterLine(kPath, "# log_archive_start = true", "log_archive_start = true\n"), 0);
+  EXPECT_EQ(ReadBytes(kBackup), "#control_files = (a)\r\n# log_archive_start = true\r\n");
+  EXPECT_EQ(ReadBytes(kPath),
+            "#control_files = (a)\r\n# log_archive_start = true\r\nlog_archive_start = true\r\n");
+  EXPECT_TRUE(Writable(kPath));
+  EXPECT_TRUE(Writable(kBackup));
+  EXPECT_FALSE(std::filesystem::exists(std::string(kPath) + ".new"));
+}
+
 // Each editor with arguments that would change the file if it could.
 struct Editor {
   const char* name;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_state.h"
 #include "support/form_fixture.h"
 
 namespace {
@@ -366,6 +367,86 @@ TEST_F(MainWindowTest, ItemChosenInComboBoxReachesTheObject) {
                reinterpret_cast<LPARAM>(Hwnd(form.ComboBox1)));
   EXPECT_EQ(form.ComboBox1.ItemIndex(), 2);
   EXPECT_EQ(form.ComboBox1.Text(), "PROD");
+}
+
+// The operator's typing and choosing in both combo boxes and the "..." button
+// run the form's handlers, as the real window delivers them.
+TEST_F(MainWindowTest, TypingChoosingAndBrowsingRunTheHandlers) {
+  form.ComboBox1.AddItem("ORCL");
+  form.ComboBox1.AddItem("TEST");
+  form.ComboBox2.AddItem("ORCL.WORLD:myhost:1521:ORCL");
+  form.ComboBox2.AddItem("TEST.WORLD:myhost:1521:TEST");
+  const COMBOBOXINFO instance = ComboParts(form.ComboBox1);
+  const COMBOBOXINFO connect = ComboParts(form.ComboBox2);
+  ASSERT_NE(instance.hwndItem, nullptr);
+  ASSERT_NE(connect.hwndItem, nullptr);
+  ASSERT_NE(connect.hwndList, nullptr);
+
+  // Typed instance: the connect string entry that names it is chosen.
+  Type(instance.hwndItem, "TEST");
+  EXPECT_EQ(form.InstanceSid, "TEST");
+  EXPECT_EQ(form.ComboBox2.ItemIndex(), 1);
+  EXPECT_EQ(Text(form.ComboBox2), "TEST.WORLD:myhost:1521:TEST");
+  EXPECT_EQ(ConnectString, "TEST.WORLD");
+
+  // Entry chosen from the list: the instance follows.
+  SendMessageA(connect.hwndList, LB_SETCURSEL, 0, 0);
+  SendMessageA(window.Handle(), WM_COMMAND,
+               MAKEWPARAM(GetDlgCtrlID(Hwnd(form.ComboBox2)), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(Hwnd(form.ComboBox2)));
+  EXPECT_EQ(form.ComboBox1.ItemIndex(), 0);
+  EXPECT_EQ(Text(form.ComboBox1), "ORCL");
+  EXPECT_EQ(form.InstanceSid, "ORCL");
+  EXPECT_EQ(ConnectString, "ORCL.WORLD");
+
+  // Entry typed over the shown one: its SID field picks the instance.
+  SendMessageA(connect.hwndItem, EM_SETSEL, 0, -1);
+  Type(connect.hwndItem, "PROD:otherhost:1522:TEST");
+  EXPECT_EQ(form.ComboBox2.Text(), "PROD:otherhost:1522:TEST");
+  EXPECT_EQ(form.ComboBox1.ItemIndex(), 1);
+  EXPECT_EQ(Text(form.ComboBox1), "TEST");
+  EXPECT_EQ(form.InstanceSid, "TEST");
+  EXPECT_EQ(ConnectString, "PROD");
+
+  // Instance chosen with the arrow key: the connect string follows.
+  PressKey(instance.hwndItem, VK_UP);
+  EXPECT_EQ(form.InstanceSid, "ORCL");
+  EXPECT_EQ(form.ComboBox2.ItemIndex(), 0);
+  EXPECT_EQ(ConnectString, "ORCL.WORLD");
+
+  // "...": the dialog is shown, its directory fills the edit, "Begin" is on.
+  View().dialogAnswers = {platform::fake::DialogAnswer{true, "C:\\Backup\\Ora\\x.dbf", nullptr}};
+  ASSERT_FALSE(IsWindowEnabled(Hwnd(form.Button2)));
+  Send(form.SpeedButton1, BM_CLICK);
+  EXPECT_EQ(View().dialogsShown, std::vector<std::string>({"*.*"}));
+  EXPECT_EQ(form.BackupDir, "C:\\BACKUP\\ORA");
+  EXPECT_EQ(Text(form.Edit1), "C:\\BACKUP\\ORA");
+  EXPECT_TRUE(IsWindowEnabled(Hwnd(form.Button2)));
+  EXPECT_EQ(GetFocus(), Hwnd(form.Edit2));
+}
+
+// The label column keeps room for the 8.0.4 caption of the password label.
+TEST_F(MainWindowTest, LabelColumnHoldsTheInternalPasswordCaption) {
+  form.Label2.SetCaption("User INTERNAL password");
+  HWND label = Hwnd(form.Label2);
+  ASSERT_EQ(Text(form.Label2), "User INTERNAL password");
+  HDC dc = GetDC(label);
+  HGDIOBJ previous =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, "User INTERNAL password", 22, &size);
+  SelectObject(dc, previous);
+  ReleaseDC(label, dc);
+  RECT shown{};
+  GetClientRect(label, &shown);
+  EXPECT_GT(size.cx, 0);
+  EXPECT_GE(shown.right - shown.left, size.cx);
+  // Nor does the password field lie under the label.
+  RECT labelRect{};
+  RECT editRect{};
+  GetWindowRect(label, &labelRect);
+  GetWindowRect(Hwnd(form.Edit2), &editRect);
+  EXPECT_LE(labelRect.left + size.cx, editRect.left);
 }
 
 TEST_F(MainWindowTest, ClickedRadioButtonIsTheOnlyCheckedObject) {

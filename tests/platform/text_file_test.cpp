@@ -40,6 +40,27 @@ TEST(TextFile, WritesLineEndsAsCrLf) {
   EXPECT_EQ(ReadBytes("a.txt"), "one\r\ntwo\r\r\n\r\nend");
 }
 
+// A long text goes out whole, every line end as CR LF, wherever the writer's
+// blocks end.
+TEST(TextFile, WritesLongTextsWhole) {
+  testing_support::ScopedTempDir dir;
+  std::string text;
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string line(static_cast<std::size_t>(i % 37), static_cast<char>('a' + i % 26));
+    text += line + "\n";
+    bytes += line + "\r\n";
+  }
+  text += std::string(70000, 'z');  // a last line longer than a block, without its end
+  bytes += std::string(70000, 'z');
+  {
+    auto file = OpenTextFile("long.txt", TextFileMode::Create);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->Write(text));
+  }
+  EXPECT_TRUE(ReadBytes("long.txt") == bytes);
+}
+
 TEST(TextFile, AppendCreatesThenExtendsAndCreateEmpties) {
   testing_support::ScopedTempDir dir;
   OpenTextFile("log.txt", TextFileMode::Append)->Write("first\n");
@@ -80,6 +101,37 @@ TEST(TextFile, ReadsPiecesWithLineEndsFolded) {
   for (const Case& c : cases) {
     WriteBytes("in.txt", c.bytes);
     EXPECT_EQ(ReadPieces("in.txt", c.maxChars), c.pieces) << c.bytes;
+  }
+}
+
+// Files are read in blocks: a CR LF pair, a lone CR and a line of exactly
+// maxChars characters fold and cut the same wherever a block ends.
+TEST(TextFile, ReadsPiecesAcrossBlocksOfTheFile) {
+  testing_support::ScopedTempDir dir;
+  const std::string a(65535, 'a');
+  struct Case {
+    std::string bytes;
+    std::size_t maxChars;
+    std::vector<std::string> pieces;
+  };
+  std::vector<Case> cases = {
+      {a + "\r\nb\r\n", 100000, {a + "\n", "b\n"}},
+      {a + "\rc\r\n", 100000, {a + "\rc\n"}},
+      {a + "\r", 100000, {a + "\r"}},
+      {a + "\r\x1A\r\n", 100000, {a + "\r"}},
+  };
+  Case exact{"", 295, {}};
+  for (int i = 0; i < 500; ++i) {
+    const std::string line(295, static_cast<char>('a' + i % 26));
+    exact.bytes += line + "\r\n";
+    exact.pieces.push_back(line + "\n");
+  }
+  cases.push_back(exact);
+  for (const Case& c : cases) {
+    WriteBytes("big.txt", c.bytes);
+    const std::vector<std::string> pieces = ReadPieces("big.txt", c.maxChars);
+    EXPECT_EQ(pieces.size(), c.pieces.size());
+    EXPECT_TRUE(pieces == c.pieces) << "for a file of " << c.bytes.size() << " bytes";
   }
 }
 

@@ -154,4 +154,9 @@ bool RemoveFile(const std::string& path) {
   return !Fails("remove", path) && native::RemoveFile(path);
 }
 
+// Not counted among the operations: it changes no file's content.
+bool MakeFileWritable(const std::string& path) {
+  return native::MakeFileWritable(path);
+}
+
 }  // namespace platform

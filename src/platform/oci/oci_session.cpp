@@ -6,7 +6,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <mutex>
 
 #include "platform/database.h"
 #include "platform/oci/client_library.h"
@@ -18,9 +17,8 @@ using namespace oci;
 namespace oci_client {
 
 const Functions& LoadClientLibrary(const std::string& path) {
-  static std::mutex guard;
+  // Loaded on the GUI thread only: the one thread that touches the session.
   static std::map<std::string, Functions> loaded;
-  const std::lock_guard<std::mutex> lock(guard);
   if (const auto found = loaded.find(path); found != loaded.end()) {
     return found->second;
   }
@@ -442,6 +440,16 @@ void TOraQuery::Next() {
   }
   s.Check(status, "OCIStmtFetch");
   q.eof = false;
+  // A value longer than its buffer arrives cut, with its full length in the
+  // indicator (-2 when even that does not fit) and ORA-01406 on the error
+  // handle: the row is refused with the client's text, never read cut.
+  if (status == OCI_SUCCESS_WITH_INFO) {
+    for (const auto& column : q.columns) {
+      if (column->indicator > 0 || column->indicator == -2 || column->code == 1406) {
+        throw EDatabaseError(ErrorText(*q.f, s.error, OCI_ERROR, "OCIStmtFetch"));
+      }
+    }
+  }
 }
 
 TField TOraQuery::FieldByName(const std::string& name) const {

@@ -22,6 +22,23 @@ void CloseKeepingErrno(int fd) {
   errno = saved;
 }
 
+// A file without its owner's write permission stands for a file with the
+// read-only attribute, which Windows neither deletes nor replaces (even for an
+// administrator, as root here).
+bool ReadOnly(const std::string& hostPath) {
+  struct stat status {};
+  return stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         (status.st_mode & S_IWUSR) == 0;
+}
+
+bool RefuseReadOnly(const std::string& hostPath) {
+  if (ReadOnly(hostPath)) {
+    errno = EACCES;
+    return true;
+  }
+  return false;
+}
+
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = write(fd, data, size);
@@ -67,6 +84,10 @@ static bool CopyBytes(const std::string& fromPath, const std::string& toPath, bo
     errno = EEXIST;
     return false;
   }
+  if (replace && RefuseReadOnly(to)) {
+    CloseKeepingErrno(source);
+    return false;
+  }
   const int target = open(to.c_str(), O_WRONLY | O_CREAT | (replace ? O_TRUNC : O_EXCL), 0666);
   if (target < 0) {
     CloseKeepingErrno(source);
@@ -89,6 +110,10 @@ static bool CopyBytes(const std::string& fromPath, const std::string& toPath, bo
     }
   }
   CloseKeepingErrno(source);
+  // The copy carries the source's attributes, read-only included.
+  if (ok && fchmod(target, sourceStat.st_mode & 07777) != 0) {
+    ok = false;
+  }
   if (close(target) != 0) {
     ok = false;
   }
@@ -104,7 +129,11 @@ bool native::CopyFileKeeping(const std::string& from, const std::string& to) {
 }
 
 bool native::MoveFileReplacing(const std::string& from, const std::string& to) {
-  return std::rename(posix::HostFilePath(from).c_str(), posix::HostFilePath(to).c_str()) == 0;
+  const std::string target = posix::HostFilePath(to);
+  if (RefuseReadOnly(target)) {
+    return false;
+  }
+  return std::rename(posix::HostFilePath(from).c_str(), target.c_str()) == 0;
 }
 
 bool native::RenameFile(const std::string& fromPath, const std::string& toPath) {
@@ -126,7 +155,20 @@ bool native::RenameFile(const std::string& fromPath, const std::string& toPath) 
 }
 
 bool native::RemoveFile(const std::string& path) {
-  return unlink(posix::HostFilePath(path).c_str()) == 0;
+  const std::string file = posix::HostFilePath(path);
+  if (RefuseReadOnly(file)) {
+    return false;
+  }
+  return unlink(file.c_str()) == 0;
+}
+
+bool native::MakeFileWritable(const std::string& path) {
+  const std::string file = posix::HostFilePath(path);
+  struct stat status {};
+  if (stat(file.c_str(), &status) != 0) {
+    return false;
+  }
+  return (status.st_mode & S_IWUSR) != 0 || chmod(file.c_str(), status.st_mode | S_IWUSR) == 0;
 }
 
 bool CreateFolder(const std::string& path) {

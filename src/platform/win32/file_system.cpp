@@ -85,6 +85,17 @@ bool CreateFolder(const std::string& path) {
   return Succeeded(CreateDirectoryA(path.c_str(), nullptr));
 }
 
+bool native::MakeFileWritable(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return Succeeded(FALSE);
+  }
+  if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+    return true;
+  }
+  return Succeeded(SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY));
+}
+
 unsigned long LastSystemError() {
   return GetLastError();
 }

@@ -179,7 +179,10 @@ void MainWindow::MeasureText() {
   GetTextMetricsA(dc, &metrics);
   textHeight_ = static_cast<int>(metrics.tmHeight);
 
-  labelColumnWidth_ = std::max(width(form_.Label5.Caption()), width(form_.Label2.Caption())) + 4;
+  // Label2 may take the longer 8.0.4 caption after the window is made.
+  labelColumnWidth_ = std::max({width(form_.Label5.Caption()), width(form_.Label2.Caption()),
+                                width(kInternalPasswordCaption)}) +
+                      4;
   headingWidth_ = width(form_.Label4.Caption()) + 4;
   buttonColumnWidth_ = std::max({width(form_.Button2.Caption()), width(form_.Button4.Caption()),
                                  width(form_.Button1.Caption()), 76}) +

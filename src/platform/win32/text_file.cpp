@@ -20,9 +20,10 @@ class RuntimeTextFile : public TextFile {
   }
 
   bool ReadPiece(std::size_t maxChars, std::string& piece) override {
-    return ReadTextPiece(
-        maxChars, piece, [this] { return std::getc(file_); },
-        [this](int c) { std::ungetc(c, file_); });
+    // The runtime's text mode folds CR LF and stops at Ctrl-Z in fread too.
+    return reader_.Read(maxChars, piece, [this](char* to, std::size_t room) {
+      return std::fread(to, 1, room, file_);
+    });
   }
 
   bool Failed() const override { return std::ferror(file_) != 0; }
@@ -31,6 +32,7 @@ class RuntimeTextFile : public TextFile {
 
  private:
   std::FILE* file_;
+  TextPieceReader reader_;
 };
 
 const char* ModeText(TextFileMode mode) {
