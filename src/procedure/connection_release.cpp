@@ -33,6 +33,13 @@ bool ConnectToInstance() {
   return result == kDatabaseConnected;
 }
 
+std::string ReleaseFromBanner(const std::string& banner) {
+  // The nine characters after "Release " without leading blanks.
+  const std::string release = Copy(banner, static_cast<long long>(Pos("Release", banner)) + 8, 9);
+  const std::size_t first = release.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : release.substr(first);
+}
+
 bool FindServerRelease() {
   TMF& form = *MF;
   WriteJournal("Checking version number....", kJournalPlain);
@@ -47,10 +54,7 @@ bool FindServerRelease() {
   WriteJournal(banner, kJournalPlain);
   query.Close();
 
-  // The nine characters after "Release " without leading blanks.
-  std::string release = Copy(banner, static_cast<long long>(Pos("Release", banner)) + 8, 9);
-  const std::size_t first = release.find_first_not_of(' ');
-  release = first == std::string::npos ? std::string() : release.substr(first);
+  const std::string release = ReleaseFromBanner(banner);
   ServerRelease = release;
   if (Copy(release, 1, 1) == "9") {
     form.RadioButton3.SetChecked(true);

@@ -39,6 +39,9 @@ void DiscoverParameterFiles();
 bool CheckNlsLangSetting();
 bool ConnectToInstance();
 bool FindServerRelease();
+// ServerRelease as the banner gives it: the nine characters after "Release ",
+// leading blanks removed ("8.1.7.0.0").
+std::string ReleaseFromBanner(const std::string& banner);
 // ToolCommand, CommandString and ScriptArgument; for 8.0.4 the batch file.
 bool SetToolCommand();
 // The journal's form of CommandString: the password masked.

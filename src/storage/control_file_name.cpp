@@ -102,6 +102,10 @@ bool ExtendControlFilesValue(const std::string& oldValue, const std::string& new
   if (quote == 0 && NeedsQuotes(newPath)) {
     quote = releaseKind == kRelease9 ? '\'' : '"';
   }
+  // A path that would end its own quotes, or be no path at all, cannot be listed.
+  if (newPath.empty() || (quote != 0 && newPath.find(quote) != std::string::npos)) {
+    return false;
+  }
   const std::string entry = quote ? std::string(1, quote) + newPath + quote : newPath;
   newValue = v.substr(0, lastEntryEnd) + ", " + entry + v.substr(lastEntryEnd);
   return true;

@@ -15,6 +15,7 @@ std::string NewControlFilePath(const std::string& lastControlFile, const std::st
 // entries stay as they are, the new one is quoted as the last of them is.
 // False, with newValue untouched, when the value is not a complete list the
 // server could read (empty, an unclosed parenthesis or quote, an empty entry,
-// a line that continues on the next one).
+// a line that continues on the next one), or when newPath is empty or holds
+// the quote it would be written in.
 bool ExtendControlFilesValue(const std::string& oldValue, const std::string& newPath,
                              int releaseKind, std::string& newValue);

@@ -33,12 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(newValue.find(newPath) != std::string::npos);
     FUZZ_CHECK(newValue.size() > oldValue.size());
     // The extended list is again a complete list, which takes one more, for
-    // a new path of the form the program makes (a folder, "\", a name). Not
-    // yet so for a path that holds a quote character, which a folder such as
-    // C:\JOHN'S may (it is quoted with the same character and the list
-    // breaks), nor for an empty one or one ending in "\".
-    if (!newPath.empty() && newPath.back() != '\\' &&
-        newPath.find_first_of("'\"") == std::string::npos) {
+    // a new path of the form the program makes (a folder, "\", a name); a
+    // path that would close its own quotes has been refused above.
+    if (newPath.back() != '\\') {
       std::string again = "untouched";
       FUZZ_CHECK(ExtendControlFilesValue(newValue, "C:\\B\\X.CTL", releaseKind, again));
     }

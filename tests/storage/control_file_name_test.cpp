@@ -97,6 +97,23 @@ TEST(ExtendControlFilesValue, RefusesWhatTheServerCouldNotReadBack) {
     EXPECT_FALSE(ExtendControlFilesValue(v, "D:\\B\\X.CTL", kRelease81, value)) << v;
     EXPECT_EQ(value, "untouched") << v;
   }
+  // A new path that would close its own quotes, or no path at all.
+  struct PathCase {
+    const char* value;
+    int release;
+    const char* path;
+  };
+  const PathCase pathCases[] = {
+      {"'C:\\A.CTL'", kRelease9, "C:\\JOHN'S\\A.CTL"},
+      {"(\"C:\\A.CTL\")", kRelease81, "C:\\X\"Y\\A.CTL"},
+      {"(C:\\A.CTL)", kRelease9, "C:\\JOHN'S DIR\\A.CTL"},
+      {"(\"C:\\A.CTL\")", kRelease81, ""},
+  };
+  for (const PathCase& c : pathCases) {
+    std::string value = "untouched";
+    EXPECT_FALSE(ExtendControlFilesValue(c.value, c.path, c.release, value)) << c.path;
+    EXPECT_EQ(value, "untouched") << c.path;
+  }
 }
 
 }  // namespace
