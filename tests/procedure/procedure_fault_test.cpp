@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,6 +90,10 @@ struct InputCase {
   const char* message;
   const char* focus;
 };
+
+void PrintTo(const InputCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class InputCheckTest : public ProcedureFaultTest, public ::testing::WithParamInterface<InputCase> {
  public:
@@ -250,6 +255,10 @@ struct StopCase {
   std::function<void(ProcedureFaultTest&)> setUp;
   std::vector<std::string> lastLines;  // the journal's last lines, "[1] " marks kind 1
 };
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ProcedureStopTest : public ProcedureFaultTest,
                           public ::testing::WithParamInterface<StopCase> {

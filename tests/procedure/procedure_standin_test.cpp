@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct Server {
   const char* archiveLines;    // below the anchor in the init file (8.x)
   const char* controlLine;     // the new control_files line (8.x)
 };
+
+void PrintTo(const Server& server, std::ostream* out) {
+  *out << server.scenario;
+}
 
 const char kArchive81[] =
     "# log_archive_start = true\r\n"
