@@ -29,6 +29,7 @@ artifacts=$6
 
 readonly title='DATABASE preparing to cold backup'
 readonly password='change_on_install'
+readonly sid=ORCL
 readonly last_line='  You can try to run KELDAR.EXE!'
 # Generous: a run starts the utility a dozen times and each may wait long.
 readonly run_timeout_seconds=900
@@ -36,13 +37,13 @@ readonly run_timeout_seconds=900
 # What differs between the servers.
 case "$scenario" in
   ora92_needs_everything)
-    home='C:\oracle\ora92' user=SYS release=9.2.0.1.0
+    home='C:\oracle\ora92' user=SYS release=9.2.0.1.0 listener_service=OracleOraHome92TNSListener groups='1 2 3'
     new_control='C:\BACKUP\CONTROL04.CTL' member='C:\BACKUP\REDO0#.LOG' ;;
   ora817_needs_everything | ora817_ifile_needs_everything)
-    home='C:\oracle\ora81' user=SYS release=8.1.7.0.0
+    home='C:\oracle\ora81' user=SYS release=8.1.7.0.0 listener_service=OracleOraHome81TNSListener groups='1 2 3'
     new_control='C:\BACKUP\CONTROL04.CTL' member='C:\BACKUP\REDO0#.LOG' ;;
   ora804_needs_everything)
-    home='C:\orant' user=internal release=8.0.4.0.0
+    home='C:\orant' user=internal release=8.0.4.0.0 listener_service=OracleTNSListener80 groups='1 2'
     new_control='C:\BACKUP\CTL3ORCL.ORA' member='C:\BACKUP\LOG#ORCL.ORA' ;;
   *)
     echo "no expectations for the scenario $scenario" >&2
@@ -127,12 +128,45 @@ $(journal_from_log | tail -n 15)"
 $(journal_from_log | tail -n 15)"
 }
 
+server_state() {
+  wine "$state_probe" "$home" ORCL 2>/dev/null | tr -d '\r'
+}
+
+# The operator at the console window of the service restart batch: it stops
+# the services, waits at a "pause" ("Please, wait about 2 minutes, then"),
+# starts them and waits at a last "pause". A key is pressed (with a click into
+# the window first, which gives it the keyboard) once the instance service is
+# seen stopped, and again once it runs again.
+readonly console_title='^c:\\so'"$sid"'\.bat$'
+console_keys=0
+operate_console() {
+  local console
+  console=$(xdotool search --onlyvisible --name "$console_title" 2>/dev/null | head -n 1) || true
+  if [[ -z "$console" ]]; then
+    console_keys=0
+    return 0
+  fi
+  local wanted
+  case $console_keys in
+    0) wanted='service=stopped' ;;
+    1) wanted='service=running' ;;
+    *) return 0 ;;
+  esac
+  grep -qxF "$wanted" <<<"$(server_state)" || return 0
+  eval "$(xdotool getwindowgeometry --shell "$console" | sed 's/^/local /')"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdotool click 1
+  xdotool key Return
+  console_keys=$((console_keys + 1))
+}
+
 # Waits until the journal holds more than $1 lines and ends with the run's
 # last line, then until the window serves messages again.
 wait_for_run_end() {
   local before=$1 deadline=$((SECONDS + run_timeout_seconds))
   while :; do
     check_still_fine
+    operate_console
     if [[ $(journal_from_log | wc -l) -gt $before &&
       "$(journal_from_log | tail -n 1)" == "$last_line" ]]; then
       break
@@ -223,8 +257,27 @@ wait_for_run_end "$before"
 screenshot after-first-run
 # The scenario's registry holds NLS_LANG AMERICAN_AMERICA.WE8ISO8859P1, which
 # the first run corrects; the expected journals start from a right registry.
+# They were also made where no service was listed at start-up, so a failed
+# transactional shutdown (always on 8.0.4, which lacks it) restarted nothing;
+# here the services run, and the restart batch is journalled after it.
+restart_batch="$artifacts/$scenario-expected-restart.txt"
+{
+  echo "  ---------- Run c:\\so$sid.bat---------"
+  [[ $user == internal ]] && echo "net stop \"OracleStart$sid\""
+  echo "net stop \"$listener_service\""
+  echo "net stop \"OracleService$sid\""
+  echo 'echo off'
+  echo ' echo Please, wait about 2 minutes, then'
+  echo ' pause'
+  echo "net start \"OracleService$sid\""
+  echo "net start \"$listener_service\""
+  [[ $user == internal ]] && echo "net start \"OracleStart$sid\""
+  echo 'pause'
+  echo '  ------------ End -----------------'
+} >"$restart_batch"
 expect_journal "$before" "$expected_dir/$scenario.txt" \
-  '2s/^  NLS_LANG in registry is OK!$/  NLS_LANG in registry is incorrect! Try to correct.../'
+  "2s/^  NLS_LANG in registry is OK!\$/  NLS_LANG in registry is incorrect! Try to correct.../
+/^  Oracle Server shutdown TRANSACTIONAL has completely failed. Trying to restart Oracle Services\$/r $restart_batch"
 
 # No password in the log file or the view (the INI file carries it).
 journal_from_log | grep -qF "$password" && fail "the log file holds the password"
@@ -262,7 +315,7 @@ expect_state 'archiver=STARTED'
 grep -q '^archive_dest=C:\\BACKUP\\ArchLog\\\?$' <<<"$state" ||
   fail "the archive destination is not C:\\BACKUP\\ArchLog"
 expect_state "control_file=$new_control"
-for group in 1 2 3; do
+for group in $groups; do
   expect_state "member=$group ${member/\#/$group}"
 done
 [[ -d "$drive_c/BACKUP/ArchLog" ]] || fail "no folder C:\\BACKUP\\ArchLog"

@@ -1,6 +1,7 @@
 // Test helper for the GUI tests: reads a stand-in instance's state the way the
 // stand-in's own processes do (under the instance's lock) and prints what a
 // backup needs of the server, one "key=value" a line:
+//   service=running|stopped (OracleService<SID>), listener=running|stopped,
 //   status=open, charset=..., log_mode=ARCHIVELOG|NOARCHIVELOG,
 //   archiver=STARTED|STOPPED, archive_dest=..., control_file=... (each),
 //   member=GROUP PATH (each member of each redo log group)
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read the state of %s: %s\n", argv[2], error.c_str());
     return 1;
   }
+  std::printf("service=%s\n", state.serviceRunning ? "running" : "stopped");
+  std::printf("listener=%s\n", state.listenerRunning ? "running" : "stopped");
   std::printf("status=%s\n", standin::StatusText(state.status).c_str());
   std::printf("charset=%s\n", state.characterSet.c_str());
   std::printf("log_mode=%s\n", state.archiveLogMode ? "ARCHIVELOG" : "NOARCHIVELOG");

@@ -25,30 +25,23 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# The first free number from 200 on (tests/wine/prefix.sh takes 90 to 189);
-# when two scripts pick the same one, the later Xvfb ends and the next is tried.
+# Xvfb picks the first free display number itself and reports it through the
+# descriptor given with -displayfd, so scripts started together never race for
+# one number.
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" </dev/null >/dev/null 2>&1 &
+xvfb_pid=$!
 started=""
-for ((n = 200; n < 300; n++)); do
-  [[ -z "$started" ]] || break
-  if [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; then
-    continue
+for ((tries = 0; tries < 100; tries++)); do
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  number=$(tr -d '[:space:]' <"$number_file")
+  if [[ -n "$number" ]] && xdpyinfo -display ":$number" >/dev/null 2>&1; then
+    started=":$number"
+    break
   fi
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for ((tries = 0; tries < 100; tries++)); do
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-      started=":$n"
-      break
-    fi
-    sleep 0.1
-  done
-  if [[ -z "$started" ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  fi
+  sleep 0.1
 done
+rm -f "$number_file"
 [[ -n "$started" ]] || {
   echo "no Xvfb display could be started" >&2
   exit 1
