@@ -222,9 +222,9 @@ click_control 'button:...'
 timeout 30 xdotool search --sync --onlyvisible --name '^Open$' >/dev/null ||
   fail "the file dialog did not open"
 # A name typed into the dialog's file name field (which has the focus), then
-# Enter: only its folder is used. The folder is empty, so the dialog (told to
+# Enter: only its folder is used, in upper case. The folder is empty, so the dialog (told to
 # prompt before a new file) asks whether to create the file: Enter, "Yes".
-xdotool type --delay 30 'C:\BACKUP\x.dbf'
+xdotool type --delay 30 'c:\Backup\x.dbf'
 xdotool key Return
 answered=""
 for ((tries = 0; tries < 100; tries++)); do
