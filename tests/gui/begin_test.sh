@@ -93,10 +93,10 @@ probe() {
 # The log files of the run in date order, stamps turned into the view's two
 # leading spaces, line ends dropped: the journal as the view shows it.
 journal_from_log() {
-  local files
-  files=$(cd "$program_dir" && ls -tr ou*.log 2>/dev/null) || true
-  [[ -n "$files" ]] || return 0
-  (cd "$program_dir" && cat $files) | tr -d '\r' |
+  local files=()
+  mapfile -t files < <(cd "$program_dir" && ls -tr ou*.log 2>/dev/null)
+  [[ ${#files[@]} -gt 0 ]] || return 0
+  (cd "$program_dir" && cat "${files[@]}") | tr -d '\r' |
     sed -E 's#^[0-9]{2}/[0-9]{2}/[0-9]{4} [ 0-9][0-9]:[0-9]{2}:[0-9]{2}    #  #'
 }
 
@@ -153,8 +153,11 @@ operate_console() {
     *) return 0 ;;
   esac
   grep -qxF "$wanted" <<<"$(server_state)" || return 0
-  eval "$(xdotool getwindowgeometry --shell "$console" | sed 's/^/local /')"
-  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$console")
+  geometry_value() { sed -n "s/^$1=//p" <<<"$geometry"; }
+  xdotool mousemove --sync $(($(geometry_value X) + $(geometry_value WIDTH) / 2)) \
+    $(($(geometry_value Y) + $(geometry_value HEIGHT) / 2))
   xdotool click 1
   xdotool key Return
   console_keys=$((console_keys + 1))
