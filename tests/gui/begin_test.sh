@@ -129,7 +129,7 @@ $(journal_from_log | tail -n 15)"
 }
 
 server_state() {
-  wine "$state_probe" "$home" ORCL 2>/dev/null | tr -d '\r'
+  wine "$state_probe" "$home" "$sid" 2>/dev/null | tr -d '\r'
 }
 
 # The operator at the console window of the service restart batch: it stops
@@ -306,7 +306,8 @@ diff <(echo "$expected_ini") <(od -c "$program_dir/keldar.ini") >&2 ||
   fail "keldar.ini differs from the expected file (od -c; < expected, > written)"
 
 # The server's state.
-state=$(wine "$state_probe" "$home" ORCL | tr -d '\r') || fail "the server's state cannot be read"
+state=$(server_state) || fail "the server's state cannot be read"
+[[ -n "$state" ]] || fail "the server's state is empty"
 echo "$state"
 expect_state() {
   grep -qxF "$1" <<<"$state" || fail "the server's state lacks '$1'"
