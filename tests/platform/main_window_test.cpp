@@ -202,6 +202,36 @@ TEST_F(MainWindowTest, TextsSetOnObjectsAreShown) {
   }
 }
 
+// A caption changed after the window was made (start-up relabels the
+// password field for 8.0.4) is shown whole, and its field moves aside.
+TEST_F(MainWindowTest, LongerCaptionIsShownWhole) {
+  const struct {
+    platform::TLabel* label;
+    const TControl* field;
+    const char* caption;
+  } cases[] = {
+      {&form.Label2, &form.Edit2, "User INTERNAL password"},
+      {&form.Label5, &form.Edit1, "PATH to BACKUP of the database files"},
+  };
+  for (const auto& c : cases) {
+    c.label->SetCaption(c.caption);
+    HWND label = Hwnd(*c.label);
+    HDC dc = GetDC(label);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    SIZE text{};
+    GetTextExtentPoint32A(dc, c.caption, static_cast<int>(std::string(c.caption).size()), &text);
+    SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+    RECT labelRect{};
+    RECT fieldRect{};
+    GetWindowRect(label, &labelRect);
+    GetWindowRect(Hwnd(*c.field), &fieldRect);
+    EXPECT_GE(labelRect.right - labelRect.left, text.cx) << c.caption;
+    EXPECT_LE(labelRect.right, fieldRect.left) << c.caption;
+  }
+}
+
 TEST_F(MainWindowTest, EnabledStateFollowsTheObject) {
   for (TControl* control : std::vector<TControl*>{&form.Button2, &form.Button1, &form.Edit2,
                                                   &form.ComboBox1, &form.RadioButton3}) {

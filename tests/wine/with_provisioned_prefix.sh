@@ -8,6 +8,7 @@
 #
 # Usage: with_provisioned_prefix.sh SCENARIO_DIR STANDIN_EXE -- COMMAND [ARG...]
 # Environment: WINEPREFIX (the template), WINEDEBUG, WINEDLLOVERRIDES;
+# KELDPREP_OWN_DISPLAY, a display to use instead of the run's one;
 # KELDPREP_KEEP_PREFIX=1 keeps the provisioned prefix for a look afterwards
 # (its wineserver is ended all the same).
 set -euo pipefail
@@ -46,7 +47,12 @@ trap 'exit 143' TERM
 
 # The run's display (see tests/wine/prefix.sh): Wine's processes of the new
 # prefix use it as well, and GUI scripts find it beside the prefix as usual.
-if [[ -f "$template.display" ]]; then
+# A display of the caller's own (with_own_display.sh) takes its place.
+if [[ -n "${KELDPREP_OWN_DISPLAY:-}" ]]; then
+  DISPLAY=$KELDPREP_OWN_DISPLAY
+  export DISPLAY
+  echo "$DISPLAY" >"$prefix.display"
+elif [[ -f "$template.display" ]]; then
   DISPLAY=$(cat "$template.display")
   export DISPLAY
   cp "$template.display" "$prefix.display"

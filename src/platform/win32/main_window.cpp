@@ -445,6 +445,11 @@ void MainWindow::Push(Child& child, ControlProperty property) {
         break;
       }
       SetWindowTextA(window, caption.c_str());
+      // A longer caption (the password label for 8.0.4) needs a wider column.
+      MeasureText();
+      RECT client{};
+      GetClientRect(window_, &client);
+      Layout(client.right, client.bottom);
       break;
     }
     case ControlProperty::Text:
