@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/run_state.h"
 #include "procedure/procedure.h"
+#include "procedure/run_report.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ bool RunStages(ProcedureValues& run) {
   if (!CheckInputs()) {
     return false;
   }
+  LastRunReport().inputsAccepted = true;
   TakeReleaseChoice();
   DiscoverParameterFiles();
   if (!CheckNlsLangSetting() || !ConnectToInstance() || !FindServerRelease() || !SetToolCommand() ||
@@ -53,6 +55,7 @@ void TMF::Button2Click() {
     return;
   }
   RunningScope scope;
+  LastRunReport() = RunReport{};
   ProcedureValues run;
   RunStages(run);
 }

@@ -1,0 +1,66 @@
+// The platform's boxes, file dialog and application requests answered by the
+// active console view. Without one, what would be shown goes to standard
+// error and every question is answered Cancel.
+#include <iostream>
+
+#include "console/console_view.h"
+#include "platform/application.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+
+namespace platform {
+
+void ShowErrorBox(const std::string& text) {
+  if (console::ConsoleView* view = console::ActiveView()) {
+    view->ErrorBox(text);
+  } else {
+    std::cerr << "ERROR! " << text << '\n';
+  }
+}
+
+void ShowMessage(const std::string& text) {
+  if (console::ConsoleView* view = console::ActiveView()) {
+    view->Message(text);
+  } else {
+    std::cerr << "[message] " << text << '\n';
+  }
+}
+
+bool AskOkCancel(const std::string& text, const std::string& caption) {
+  if (console::ConsoleView* view = console::ActiveView()) {
+    return view->Question(text, caption);
+  }
+  std::cerr << "[" << caption << "] " << text << '\n';
+  return false;
+}
+
+bool ExecuteOpenDialog(TOpenDialog& dialog) {
+  console::ConsoleView* view = console::ActiveView();
+  return view != nullptr && view->OpenDialog(dialog);
+}
+
+void RunApplication(TMF&) {}
+
+void CloseMainWindow() {}
+
+void TerminateApplication() {
+  if (console::ConsoleView* view = console::ActiveView()) {
+    view->Terminate();
+  }
+}
+
+void RepaintMainWindow() {
+  if (console::ConsoleView* view = console::ActiveView()) {
+    view->Flush();
+  }
+}
+
+void ShowException(const std::string& message) {
+  if (console::ConsoleView* view = console::ActiveView()) {
+    view->Exception(message);
+  } else {
+    std::cerr << "[exception] " << message << '\n';
+  }
+}
+
+}  // namespace platform
