@@ -185,6 +185,8 @@ TEST_P(ProcedureOnStandinTest, FirstRunPreparesEverythingAndASecondFindsItReady)
 }
 
 // Every file under the temporary root with its bytes, but the day's log file.
+// In the instance's state the number the next logon takes is left out: a
+// logon takes one, as on a real server.
 std::map<std::string, std::string> FilesUnder(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
@@ -192,9 +194,34 @@ std::map<std::string, std::string> FilesUnder(const fs::path& root) {
     if (name.rfind("ou", 0) == 0 && name.ends_with(".log")) {
       continue;
     }
-    files[name] = entry.is_regular_file() ? ReadBytes(entry.path()) : std::string("<folder>");
+    std::string bytes = entry.is_regular_file() ? ReadBytes(entry.path()) : "<folder>";
+    if (name.ends_with(".state")) {
+      const std::size_t line = bytes.find("next_session=");
+      if (line != std::string::npos) {
+        bytes.erase(line, bytes.find('\n', line) + 1 - line);
+      }
+    }
+    files[name] = bytes;
   }
   return files;
+}
+
+// The names whose files differ, were added or went.
+std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : before) {
+    const auto found = after.find(name);
+    if (found == after.end() || found->second != bytes) {
+      names.push_back(name);
+    }
+  }
+  for (const auto& [name, bytes] : after) {
+    if (!before.contains(name)) {
+      names.push_back(name);
+    }
+  }
+  return names;
 }
 
 TEST_P(ProcedureOnStandinTest, CheckOnlyListsEverySettingAndChangesNothing) {
@@ -216,7 +243,7 @@ TEST_P(ProcedureOnStandinTest, CheckOnlyListsEverySettingAndChangesNothing) {
     EXPECT_NE(state.action, "none") << SettingName(setting);
   }
   EXPECT_EQ(StateOf(states, Setting::NlsLang).found, "AMERICAN_AMERICA.WE8ISO8859P1");
-  EXPECT_EQ(StateOf(states, Setting::CharacterSet).found, "WE8ISO8859P1");
+  EXPECT_EQ(StateOf(states, Setting::CharacterSet).found, stateBefore.characterSet);
   EXPECT_TRUE(StateOf(states, Setting::FreeSpace).inOrder);  // a terabyte free
   // One journal line a setting.
   int checkLines = 0;
@@ -226,7 +253,7 @@ TEST_P(ProcedureOnStandinTest, CheckOnlyListsEverySettingAndChangesNothing) {
   EXPECT_EQ(checkLines, kSettingCount);
 
   // Not a byte changed: files, registry, the instance.
-  EXPECT_EQ(FilesUnder(dir.Path()), filesBefore);
+  EXPECT_EQ(Changed(filesBefore, FilesUnder(dir.Path())), std::vector<std::string>{});
   std::string nlsLang;
   ASSERT_TRUE(platform::fake::GetRegistryString("SOFTWARE\\ORACLE\\HOME0", "NLS_LANG", nlsLang));
   EXPECT_EQ(nlsLang, "AMERICAN_AMERICA.WE8ISO8859P1");
