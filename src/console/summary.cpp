@@ -26,40 +26,62 @@ std::string StateJson(const SettingState& state) {
   if (!state.known) {
     return "null";
   }
-  return "{\"inOrder\":" + std::string(state.inOrder ? "true" : "false") +
-         ",\"found\":" + JsonString(state.found) + "}";
+  std::string json = "{\"inOrder\":";
+  json += state.inOrder ? "true" : "false";
+  json += ",\"found\":";
+  json += JsonString(state.found);
+  json += "}";
+  return json;
 }
 
 }  // namespace
 
+// Built by appending piece after piece: a literal joined in front of a
+// temporary string draws a false overlap warning from the Windows compiler.
 std::string SummaryJson(const ConsoleSummary& summary) {
-  std::string json = "{\"outcome\":" + JsonString(summary.outcome);
-  json += ",\"exitCode\":" + std::to_string(summary.exitCode);
-  json += ",\"mode\":" + JsonString(ModeName(summary.mode));
-  json += ",\"release\":" + TextOrNull(summary.release);
-  json += ",\"releaseChoice\":" + TextOrNull(summary.releaseChoice);
-  json += ",\"instance\":" + TextOrNull(summary.instance);
-  json += ",\"connect\":" + TextOrNull(summary.connect);
-  json += ",\"backupDir\":" + TextOrNull(summary.backupDir);
-  json += ",\"settings\":[";
+  std::string json;
+  const auto field = [&json](const char* name, const std::string& value) {
+    json += json.empty() ? "{\"" : ",\"";
+    json += name;
+    json += "\":";
+    json += value;
+  };
+  field("outcome", JsonString(summary.outcome));
+  field("exitCode", std::to_string(summary.exitCode));
+  field("mode", JsonString(ModeName(summary.mode)));
+  field("release", TextOrNull(summary.release));
+  field("releaseChoice", TextOrNull(summary.releaseChoice));
+  field("instance", TextOrNull(summary.instance));
+  field("connect", TextOrNull(summary.connect));
+  field("backupDir", TextOrNull(summary.backupDir));
+  std::string settings = "[";
   if (summary.settingsKnown) {
     for (int i = 0; i < kSettingCount; ++i) {
       const auto index = static_cast<std::size_t>(i);
       const SettingState& before = summary.before[index];
       if (i > 0) {
-        json += ",";
+        settings += ",";
       }
-      json += "{\"name\":" + JsonString(SettingName(static_cast<Setting>(i)));
-      json += ",\"before\":" + StateJson(before);
-      json += ",\"after\":" +
-              (summary.afterKnown ? StateJson(summary.after[index]) : std::string("null"));
-      json += ",\"action\":" + (before.known ? JsonString(before.action) : std::string("null"));
-      json += "}";
+      settings += "{\"name\":";
+      settings += JsonString(SettingName(static_cast<Setting>(i)));
+      settings += ",\"before\":";
+      settings += StateJson(before);
+      settings += ",\"after\":";
+      settings += summary.afterKnown ? StateJson(summary.after[index]) : std::string("null");
+      settings += ",\"action\":";
+      settings += before.known ? JsonString(before.action) : std::string("null");
+      settings += "}";
     }
   }
-  json += "],\"files\":[";
+  field("settings", settings + "]");
+  std::string files = "[";
   for (std::size_t i = 0; i < summary.files.size(); ++i) {
-    json += (i > 0 ? "," : "") + JsonString(summary.files[i]);
+    if (i > 0) {
+      files += ",";
+    }
+    files += JsonString(summary.files[i]);
   }
-  return json + "]}";
+  field("files", files + "]");
+  json += "}";
+  return json;
 }
