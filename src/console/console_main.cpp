@@ -1,5 +1,5 @@
 // keldprepc.exe's entry point.
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,5 +7,8 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return RunConsoleProgram(arguments, std::cin, std::cout, std::cerr);
+  console::FileIn in(stdin);
+  console::FileOut out(stdout);
+  console::FileOut err(stderr);
+  return RunConsoleProgram(arguments, in, out, err);
 }

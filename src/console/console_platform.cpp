@@ -1,12 +1,21 @@
 // The platform's boxes, file dialog and application requests answered by the
 // active console view. Without one, what would be shown goes to standard
 // error and every question is answered Cancel.
-#include <iostream>
+#include <cstdio>
 
 #include "console/console_view.h"
 #include "platform/application.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+
+namespace {
+
+// Without a view: the line on standard error.
+void ToStandardError(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stderr);
+}
+
+}  // namespace
 
 namespace platform {
 
@@ -14,7 +23,7 @@ void ShowErrorBox(const std::string& text) {
   if (console::ConsoleView* view = console::ActiveView()) {
     view->ErrorBox(text);
   } else {
-    std::cerr << "ERROR! " << text << '\n';
+    ToStandardError("ERROR! " + text);
   }
 }
 
@@ -22,7 +31,7 @@ void ShowMessage(const std::string& text) {
   if (console::ConsoleView* view = console::ActiveView()) {
     view->Message(text);
   } else {
-    std::cerr << "[message] " << text << '\n';
+    ToStandardError("[message] " + text);
   }
 }
 
@@ -30,7 +39,7 @@ bool AskOkCancel(const std::string& text, const std::string& caption) {
   if (console::ConsoleView* view = console::ActiveView()) {
     return view->Question(text, caption);
   }
-  std::cerr << "[" << caption << "] " << text << '\n';
+  ToStandardError("[" + caption + "] " + text);
   return false;
 }
 
@@ -59,7 +68,7 @@ void ShowException(const std::string& message) {
   if (console::ConsoleView* view = console::ActiveView()) {
     view->Exception(message);
   } else {
-    std::cerr << "[exception] " << message << '\n';
+    ToStandardError("[exception] " + message);
   }
 }
 

@@ -30,7 +30,7 @@ std::string WithoutLineEnd(std::string line) {
 
 // The password from the file's first line, standard input, or typed without
 // echo. False with the reason when there is none.
-bool ReadPassword(const ConsoleArguments& arguments, std::istream& in, std::string& password,
+bool ReadPassword(const ConsoleArguments& arguments, console::TextIn& in, std::string& password,
                   std::string& problem) {
   if (arguments.passwordFileGiven) {
     std::unique_ptr<platform::TextFile> file =
@@ -60,7 +60,7 @@ bool ReadPassword(const ConsoleArguments& arguments, std::istream& in, std::stri
     }
     return true;
   }
-  if (!std::getline(in, password) || WithoutLineEnd(password).empty()) {
+  if (!in.ReadLine(password) || WithoutLineEnd(password).empty()) {
     problem =
         "no password on standard input (give --password-file FILE, or the password as "
         "the first line of standard input)";
@@ -176,23 +176,23 @@ void Act(TMF& form, const ConsoleArguments& arguments, console::ConsoleView& vie
 
 }  // namespace
 
-int RunConsoleProgram(const std::vector<std::string>& arguments, std::istream& in,
-                      std::ostream& out, std::ostream& err) {
+int RunConsoleProgram(const std::vector<std::string>& arguments, console::TextIn& in,
+                      console::TextOut& out, console::TextOut& err) {
   const ParsedArguments parsed = ParseConsoleArguments(arguments);
   if (!parsed.ok) {
-    err << "keldprepc: " << parsed.error << "\n\n" << ConsoleUsage();
+    err.Write("keldprepc: " + parsed.error + "\n\n" + ConsoleUsage());
     return kExitBadArguments;
   }
   const ConsoleArguments& given = parsed.arguments;
   if (given.mode == ConsoleMode::Help) {
-    out << ConsoleUsage();
+    out.Write(ConsoleUsage());
     return kExitReady;
   }
   std::string password;
   if (given.mode != ConsoleMode::RestartServices) {
     std::string problem;
     if (!ReadPassword(given, in, password, problem)) {
-      err << "keldprepc: " << problem << "\n\n" << ConsoleUsage();
+      err.Write("keldprepc: " + problem + "\n\n" + ConsoleUsage());
       return kExitBadArguments;
     }
   }
@@ -238,8 +238,8 @@ int RunConsoleProgram(const std::vector<std::string>& arguments, std::istream& i
     MF = nullptr;
   }
   if (given.json) {
-    out << SummaryJson(summary) << '\n';
+    out.Write(SummaryJson(summary) + "\n");
   }
-  out.flush();
+  out.Flush();
   return summary.exitCode;
 }

@@ -3,12 +3,12 @@
 // and answers the boxes. Returns the exit code.
 #pragma once
 
-#include <istream>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "console/console_text.h"
+
 // The arguments after the program's name; in is standard input (the password
 // when it is not a console).
-int RunConsoleProgram(const std::vector<std::string>& arguments, std::istream& in,
-                      std::ostream& out, std::ostream& err);
+int RunConsoleProgram(const std::vector<std::string>& arguments, console::TextIn& in,
+                      console::TextOut& out, console::TextOut& err);

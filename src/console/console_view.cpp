@@ -12,7 +12,7 @@ ConsoleView* ActiveView() {
   return active;
 }
 
-ConsoleView::ConsoleView(std::ostream& out, std::ostream& err, ViewRules rules)
+ConsoleView::ConsoleView(TextOut& out, TextOut& err, ViewRules rules)
     : out_(out), err_(err), rules_(std::move(rules)) {
   active = this;
 }
@@ -45,23 +45,25 @@ void ConsoleView::ControlChanged(platform::TControl& control, platform::ControlP
     return;
   }
   for (; printed_ < lines.size(); ++printed_) {
-    out_ << lines[printed_] << '\n';
+    out_.Write(lines[printed_]);
+    out_.Write("\n");
   }
-  out_.flush();
+  out_.Flush();
 }
 
 void ConsoleView::PrintBoth(const std::string& line) {
-  out_ << line << '\n';
-  out_.flush();
-  err_ << line << '\n';
-  err_.flush();
+  for (TextOut* stream : {&out_, &err_}) {
+    stream->Write(line);
+    stream->Write("\n");
+    stream->Flush();
+  }
 }
 
 void ConsoleView::ErrorBox(const std::string& text) {
   // The journal line is on standard output already.
   ++errorsShown_;
-  err_ << "ERROR! " << text << '\n';
-  err_.flush();
+  err_.Write("ERROR! " + text + "\n");
+  err_.Flush();
 }
 
 void ConsoleView::Message(const std::string& text) {
@@ -69,9 +71,9 @@ void ConsoleView::Message(const std::string& text) {
 }
 
 bool ConsoleView::Question(const std::string& text, const std::string& caption) {
-  out_ << "[" << caption << "] " << text << '\n';
-  out_ << (rules_.answerOk ? "[answer] OK (--yes)" : "[answer] Cancel (no --yes)") << '\n';
-  out_.flush();
+  out_.Write("[" + caption + "] " + text + "\n");
+  out_.Write(rules_.answerOk ? "[answer] OK (--yes)\n" : "[answer] Cancel (no --yes)\n");
+  out_.Flush();
   return rules_.answerOk;
 }
 
@@ -99,8 +101,8 @@ void ConsoleView::Exception(const std::string& message) {
 }
 
 void ConsoleView::Flush() {
-  out_.flush();
-  err_.flush();
+  out_.Flush();
+  err_.Flush();
 }
 
 }  // namespace console

@@ -4,9 +4,9 @@
 // it answers the platform's boxes, dialog and application requests.
 #pragma once
 
-#include <ostream>
 #include <string>
 
+#include "console/console_text.h"
 #include "platform/controls.h"
 
 namespace console {
@@ -18,7 +18,7 @@ struct ViewRules {
 
 class ConsoleView : public platform::ControlObserver {
  public:
-  ConsoleView(std::ostream& out, std::ostream& err, ViewRules rules);
+  ConsoleView(TextOut& out, TextOut& err, ViewRules rules);
   ~ConsoleView() override;
   ConsoleView(const ConsoleView&) = delete;
   ConsoleView& operator=(const ConsoleView&) = delete;
@@ -43,8 +43,8 @@ class ConsoleView : public platform::ControlObserver {
  private:
   void PrintBoth(const std::string& line);
 
-  std::ostream& out_;
-  std::ostream& err_;
+  TextOut& out_;
+  TextOut& err_;
   ViewRules rules_;
   platform::TMemo* memo_ = nullptr;
   std::size_t printed_ = 0;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,8 +39,8 @@ class ConsoleViewTest : public ::testing::Test {
 
   testing_support::ScopedTempDir dir;
   TMF form;
-  std::ostringstream out;
-  std::ostringstream err;
+  console::StringOut out;
+  console::StringOut err;
 };
 
 TEST_F(ConsoleViewTest, PlainEntriesGoToStandardOutputErrorsToBoth) {
@@ -49,12 +48,12 @@ TEST_F(ConsoleViewTest, PlainEntriesGoToStandardOutputErrorsToBoth) {
   view.Watch(form.Memo1);
   WriteJournal("Connected!", kJournalPlain);
   WriteJournal("", kJournalPlain);  // a blank line in the log file only
-  EXPECT_EQ(out.str(), "  Connected!\n");
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(out.Text(), "  Connected!\n");
+  EXPECT_EQ(err.Text(), "");
 
   WriteJournal("Character set incorrect query ", kJournalError);
-  EXPECT_EQ(out.str(), "  Connected!\n  Character set incorrect query \n");
-  EXPECT_EQ(err.str(), "ERROR! Character set incorrect query \n");
+  EXPECT_EQ(out.Text(), "  Connected!\n  Character set incorrect query \n");
+  EXPECT_EQ(err.Text(), "ERROR! Character set incorrect query \n");
   EXPECT_EQ(view.ErrorsShown(), 1);
   // The log file has both entries as the window writes them.
   const std::string log = testing_support::ReadBytes(dir.Path() / "ou310303.log");
@@ -66,14 +65,14 @@ TEST_F(ConsoleViewTest, LinesAlreadyInTheMemoAreNotRepeated) {
   console::ConsoleView view(out, err, {});
   view.Watch(form.Memo1);
   form.Memo1.AddLine("  The program is intended");
-  EXPECT_EQ(out.str(), "  The program is intended\n");
+  EXPECT_EQ(out.Text(), "  The program is intended\n");
 }
 
 TEST_F(ConsoleViewTest, MessageBoxesArePrintedOnBothStreams) {
   console::ConsoleView view(out, err, {});
   platform::ShowMessage("Input user SYS password");
-  EXPECT_EQ(out.str(), "[message] Input user SYS password\n");
-  EXPECT_EQ(err.str(), "[message] Input user SYS password\n");
+  EXPECT_EQ(out.Text(), "[message] Input user SYS password\n");
+  EXPECT_EQ(err.Text(), "[message] Input user SYS password\n");
 }
 
 TEST_F(ConsoleViewTest, FreeSpaceQuestionIsCancelledUnlessYes) {
@@ -86,23 +85,23 @@ TEST_F(ConsoleViewTest, FreeSpaceQuestionIsCancelledUnlessYes) {
   run.ControlFileSize = 100;
   run.LogGroupBytes = 100;
   for (bool yes : {false, true}) {
-    out.str("");
-    err.str("");
+    out.Clear();
+    err.Clear();
     console::ConsoleView view(out, err, {.answerOk = yes, .directory = ""});
     view.Watch(form.Memo1);
     EXPECT_EQ(CheckFreeSpace(run), yes);
-    EXPECT_NE(out.str().find("[KELDAR_PREP] Your free space is about to finish!"),
+    EXPECT_NE(out.Text().find("[KELDAR_PREP] Your free space is about to finish!"),
               std::string::npos)
-        << out.str();
+        << out.Text();
     if (yes) {
-      EXPECT_NE(out.str().find("[answer] OK (--yes)\n"), std::string::npos);
-      EXPECT_EQ(err.str(), "");
+      EXPECT_NE(out.Text().find("[answer] OK (--yes)\n"), std::string::npos);
+      EXPECT_EQ(err.Text(), "");
     } else {
-      EXPECT_NE(out.str().find("[answer] Cancel (no --yes)\n"
-                               "  It's not enough free space! Processing is not possible\n"),
+      EXPECT_NE(out.Text().find("[answer] Cancel (no --yes)\n"
+                                "  It's not enough free space! Processing is not possible\n"),
                 std::string::npos)
-          << out.str();
-      EXPECT_EQ(err.str(), "ERROR! It's not enough free space! Processing is not possible\n");
+          << out.Text();
+      EXPECT_EQ(err.Text(), "ERROR! It's not enough free space! Processing is not possible\n");
     }
   }
   platform::fake::ResetDrives();
@@ -143,7 +142,7 @@ class ConsoleProgramTest : public ConsoleViewTest {
   ~ConsoleProgramTest() override { platform::fake::Console() = {}; }
 
   int Run(const std::vector<std::string>& arguments, const std::string& input = "") {
-    std::istringstream in(input);
+    console::StringIn in(input);
     return RunConsoleProgram(arguments, in, out, err);
   }
   bool NothingTouched() const { return fs::is_empty(dir.Path()); }
@@ -151,15 +150,15 @@ class ConsoleProgramTest : public ConsoleViewTest {
 
 TEST_F(ConsoleProgramTest, BadArgumentsEndWithUsageBeforeAnythingIsTouched) {
   EXPECT_EQ(Run({"--backup-dir", "C:\\B", "--bogus"}, "pw\n"), 2);
-  EXPECT_EQ(err.str().rfind("keldprepc: unknown option --bogus\n\nusage: keldprepc", 0), 0u)
-      << err.str();
-  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.Text().rfind("keldprepc: unknown option --bogus\n\nusage: keldprepc", 0), 0u)
+      << err.Text();
+  EXPECT_EQ(out.Text(), "");
   EXPECT_TRUE(NothingTouched());
 }
 
 TEST_F(ConsoleProgramTest, HelpPrintsUsageAndExitCodes) {
   EXPECT_EQ(Run({"--help"}), 0);
-  EXPECT_NE(out.str().find("Exit codes:"), std::string::npos);
+  EXPECT_NE(out.Text().find("Exit codes:"), std::string::npos);
   EXPECT_TRUE(NothingTouched());
 }
 
@@ -188,10 +187,10 @@ TEST_F(ConsoleProgramTest, MissingPasswordIsABadArgument) {
        "the first line of the password file"},
   };
   for (const Case& c : cases) {
-    out.str("");
-    err.str("");
+    out.Clear();
+    err.Clear();
     EXPECT_EQ(Run(c.arguments, c.input), 2) << c.what;
-    EXPECT_NE(err.str().find(c.reason), std::string::npos) << c.what << ": " << err.str();
+    EXPECT_NE(err.Text().find(c.reason), std::string::npos) << c.what << ": " << err.Text();
     EXPECT_TRUE(NothingTouched()) << c.what;
   }
   fs::remove(emptyFile);
@@ -221,23 +220,23 @@ TEST_F(ConsoleProgramTest, PasswordFromEachSourceIsTakenAndNeverPrinted) {
       {"typed", {"--backup-dir", "C:\\B", "--json"}, "not read\n", true, "s3cret-typed"},
   };
   for (const Case& c : cases) {
-    out.str("");
-    err.str("");
+    out.Clear();
+    err.Clear();
     platform::fake::Console() = {};
     platform::fake::Console().isConsole = c.console;
     platform::fake::Console().typedLines = {c.secret};
     // Start-up finds no installation here, so "Begin" stops at its inputs:
     // past the password, never at it.
-    EXPECT_EQ(Run(c.arguments, c.input), 1) << c.what << err.str();
+    EXPECT_EQ(Run(c.arguments, c.input), 1) << c.what << err.Text();
     EXPECT_EQ(platform::fake::Console().prompts.size(), c.console ? 1u : 0u) << c.what;
-    EXPECT_NE(out.str().find("[message] Set up instance to be backed up!"), std::string::npos)
-        << c.what << out.str();
+    EXPECT_NE(out.Text().find("[message] Set up instance to be backed up!"), std::string::npos)
+        << c.what << out.Text();
     for (const std::string& text :
-         {out.str(), err.str(), testing_support::ReadBytes(dir.Path() / "ou310303.log")}) {
+         {out.Text(), err.Text(), testing_support::ReadBytes(dir.Path() / "ou310303.log")}) {
       EXPECT_EQ(text.find(c.secret), std::string::npos) << c.what;
     }
     // The summary is the last line.
-    const std::string printed = out.str();
+    const std::string printed = out.Text();
     const std::size_t last = printed.rfind('\n', printed.size() - 2);
     EXPECT_EQ(printed.substr(last + 1, 30), "{\"outcome\":\"stopped\",\"exitCode") << c.what;
   }
