@@ -33,7 +33,9 @@ bool RunStages(ProcedureValues& run) {
   if (!CheckCharacterSet(run) || !CheckControlFiles(run) || !CheckRedoLogs(run)) {
     return false;
   }
-  if (!(run.ControlFilesOk && run.RedoLogsOk) && !CheckFreeSpace(run)) {
+  if (run.ControlFilesOk && run.RedoLogsOk) {
+    ReportNoFileToAdd();
+  } else if (!CheckFreeSpace(run)) {
     return false;
   }
   if (!run.ControlFilesOk && !AddControlFile(run)) {

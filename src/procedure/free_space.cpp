@@ -43,6 +43,14 @@ SpaceVerdict JudgeFreeSpace(std::int64_t controlFileSize, std::int64_t groups,
   return SpaceVerdict::Enough;
 }
 
+void ReportNoFileToAdd() {
+  SettingState& state = StateOf(LastRunReport().before, Setting::FreeSpace);
+  state.known = true;
+  state.inOrder = true;
+  state.found = "no file to add";
+  state.action = "none";
+}
+
 std::int64_t BackupDriveFreeSpace() {
   return BackupDriveFreeBytes();
 }

@@ -74,6 +74,8 @@ bool QueryRedoLogs(bool& inBackup, std::int64_t& groupCount, std::int64_t& lastB
 // 1 for "A" or "a" ... 26 for "Z" or "z"; -1 for any other character.
 int DriveNumber(char letter);
 bool CheckFreeSpace(const ProcedureValues& run);
+// The report's free space when nothing is to be added.
+void ReportNoFileToAdd();
 // Free bytes of the backup directory's drive (-1 when it cannot be queried).
 std::int64_t BackupDriveFreeSpace();
 

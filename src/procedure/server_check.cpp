@@ -131,7 +131,7 @@ bool CheckServerOnly(SettingStates& states) {
          "add a member of every redo log group in " + MF->BackupDir);
 
   if (controlInBackup && redoInBackup) {
-    Record(states, Setting::FreeSpace, true, "no file to add", "");
+    Record(states, Setting::FreeSpace, true, "no file to add", "none");
   } else {
     const std::int64_t free = BackupDriveFreeSpace();
     const std::int64_t need = controlFileSize + groups * groupBytes;

@@ -32,6 +32,7 @@ artifacts=$(realpath "$artifacts")
 readonly password='change_on_install'
 readonly ready_line='  Server is ready to use KELDAR.EXE, it doesn'"'"'t require additional preparing!'
 drive_c="$WINEPREFIX/drive_c"
+root_dir=$(cd "$(dirname "$0")/../.." && pwd)
 run_dir="$drive_c/KELDPREP"
 failures=0
 
@@ -94,21 +95,59 @@ expect_password_hidden() {
   fi
 }
 
-# The lines from the procedure's first line on, compared with the window's
-# journal of the same server (the native run's expected file; kind-1 marks
-# dropped). NLS_LANG is wrong on these servers at first: the first run
-# corrects it.
+# The journal as the window's, twice over:
+# - the entries from the procedure's first line on (the lines the tool writes
+#   itself, two blanks in front) are those of the window's journal of the same
+#   server, the native run's expected file (kind-1 marks dropped; NLS_LANG is
+#   wrong on these servers at first, so the first run corrects it). Copied
+#   spool lines are left out here: the utilities' output is the stand-in's;
+# - every line printed is the log file's line of the same entry, in order:
+#   entries without their time stamp, copied files as they are.
+#   (Also the wrong way round: a line printed that the log file lacks, other
+#   than the utilities' own screen output, would pass; the entry comparison
+#   above covers the tool's own lines.)
 expect_journal() {
   local expected=$1 first_line=$2
-  local want="$artifacts/$scenario-$mode-$run_number.expected"
+  local base="$artifacts/$scenario-$mode-$run_number"
   sed -e 's/^\[1\] //' "$expected_dir/$expected.txt" |
-    sed -e "s/^  NLS_LANG in registry is OK!\$/$first_line/" >"$want"
-  local got="$artifacts/$scenario-$mode-$run_number.journal"
+    sed -e "s/^  NLS_LANG in registry is OK!\$/$first_line/" | grep '^  ' >"$base.expected"
+  # The native servers have no Windows services, so there the restart batch
+  # never runs; under Wine it does, with a line of its own.
   awk '/^  (init|spfile)\.ora = /{on=1} on{print} /^  You can try to run KELDAR\.EXE!$/{exit}' \
-    "$out" >"$got"
-  if ! diff -u "$want" "$got" >"$got.diff"; then
-    fail "run $run_number: the journal differs from the window's ($got.diff):
-$(head -n 40 "$got.diff")"
+    "$out" | grep '^  ' | grep -v -x -F '  ---------- Run c:\soORCL.bat---------' >"$base.journal"
+  if ! diff -u "$base.expected" "$base.journal" >"$base.journal.diff"; then
+    fail "run $run_number: the journal's entries differ from the window's ($base.journal.diff):
+$(head -n 40 "$base.journal.diff")"
+  fi
+  # The log file of this run: from its last "beginning work" line on.
+  local log
+  log=$(ls "$run_dir"/ou*.log | tail -n 1)
+  tr -d '\r' <"$log" | awk '/    KELDPREP\.EXE is  beginning work\.$/{n=NR} {line[NR]=$0}
+    END {for (i = n; i <= NR; i++) print line[i]}' |
+    sed -E 's/^[0-9]{2}\/[0-9]{2}\/[0-9]{4} [ 0-9][0-9]:[0-9]{2}:[0-9]{2}    /  /' |
+    grep -v '^$' >"$base.logged"
+  # Printed: the journal lines, without the greeting (the view only), the
+  # boxes and the summary (not journal entries).
+  grep -v -e '^\[' -e '^{' -e '^$' "$out" |
+    grep -v -F -x -f "$root_dir/tests/console/greeting.txt" >"$base.printed"
+  # The utilities and the restart batch share keldprepc's console, so their
+  # own screen output may stand between the lines, and a line of theirs
+  # without a line end ("Press any key to continue...") runs into the next
+  # journal line: every logged line is printed, in order, as a line or the
+  # end of one.
+  if ! python3 - "$base.logged" "$base.printed" >"$base.logged.diff" <<'PY'; then
+import sys
+logged = open(sys.argv[1], encoding="latin-1").read().splitlines()
+printed = open(sys.argv[2], encoding="latin-1").read().splitlines()
+at = 0
+for number, line in enumerate(logged, 1):
+    while at < len(printed) and not printed[at].endswith(line):
+        at += 1
+    if at == len(printed):
+        sys.exit(f"log line {number} is not printed (in order): {line!r}")
+    at += 1
+PY
+    fail "run $run_number: the printed journal lacks lines of the log file: $(cat "$base.logged.diff")"
   fi
 }
 
@@ -165,8 +204,8 @@ need(settings["NLS_LANG"]["after"]["found"] == "AMERICAN_AMERICA.CL8MSWIN1251", 
 need(any(f.lower() == "keldar.ini" for f in summary["files"]), "keldar.ini among the files")
 need(any(f.lower().endswith(".log") and f.lower().startswith("ou") for f in summary["files"]), "the log file among the files")
 '
-  grep -qxF "KELDPREP.EXE has finished work" <(sed -n 's/^.\{19\}    //p' "$run_dir"/ou*.log) ||
-    fail "the log file lacks the closing line"
+  tail -n 1 "$run_dir"/ou*.log | tr -d '\r' | grep -q '[0-9]    KELDPREP\.EXE has finished work$' ||
+    fail "the log file does not end with the closing line"
 
   # --- The second run: nothing left to do; the password from standard input ---
   printf '%s\r\n' "$password" >"$artifacts/$scenario-password-input"
@@ -188,9 +227,17 @@ check)
   # Everything a run might touch: drive C: but Wine's own folders and the
   # program's folder, and the Oracle and tool keys of the registry.
   snapshot() {
+    # In the instance's state the number the next logon takes is left out: a
+    # logon takes one, as on a real server.
     (cd "$drive_c" && find . -path ./windows -prune -o -path ./users -prune -o \
       -path ./KELDPREP -prune -o -path ./ProgramData -prune -o -type f -print0 |
-      sort -z | xargs -0 sha256sum)
+      sort -z | while IFS= read -r -d '' file; do
+        if [[ "$file" == *.state ]]; then
+          echo "$(grep -av '^next_session=' "$file" | sha256sum | cut -c1-64)  $file"
+        else
+          sha256sum "$file"
+        fi
+      done)
     (cd "$drive_c" && find . -path ./windows -prune -o -path ./users -prune -o -type d -print | sort)
     (cd "$run_dir" && ls -A | grep -v '^ou.*\.log$' | grep -v '^keldprepc\.exe$' || true)
     wine reg query 'HKEY_LOCAL_MACHINE\SOFTWARE\ORACLE' /s 2>/dev/null | tr -d '\r'
