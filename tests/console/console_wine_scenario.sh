@@ -9,8 +9,9 @@
 #            journal, the log file or keldprepc's command line.
 #   check:   --check on a server that needs everything (exit 3, every setting
 #            listed, the server's files, registry and state unchanged byte for
-#            byte), a refused password (exit 1), bad arguments (exit 2, before
-#            anything is touched).
+#            byte), a refused password (exit 1), --restart-services (the
+#            restart batch runs, the service runs afterwards), bad arguments
+#            (exit 2, before anything is touched).
 #
 # Usage: console_wine_scenario.sh MODE SCENARIO_NAME KELDPREPC_EXE EXPECTED_DIR
 #          ARTIFACT_DIR
@@ -163,7 +164,6 @@ settings = {s["name"]: s for s in summary["settings"]}
 def need(condition, what):
     if not condition:
         sys.exit("JSON summary: " + what + ": " + json.dumps(summary))
-need(len(summary["settings"]) == 8, "eight settings")
 exec(program)
 PY
     fail "run $run_number: the JSON summary is not as expected"
@@ -191,6 +191,7 @@ prepare)
     grep -q '^ORACLE_VERSION = [89]\.[0-9.]*'$'\r''$' "$ini" || fail "keldar.ini has no ORACLE_VERSION"
   fi
   expect_json '
+need(len(summary["settings"]) == 8, "eight settings")
 need(summary["outcome"] == "ready" and summary["exitCode"] == 0, "outcome ready")
 need(summary["mode"] == "run", "mode run")
 need(summary["release"] in ("9.2.0.1.0", "8.1.7.0.0", "8.0.4.0.0"), "the release")
@@ -282,6 +283,17 @@ $(head -n 40 "$artifacts/$scenario-check.diff")"
     fail "the refused password is not journalled"
   grep -q '^ERROR! Logon denied!' "$err" || fail "the refused logon is not on standard error"
   expect_json 'need(summary["outcome"] == "stopped" and summary["exitCode"] == 1, "stopped")'
+
+  # --- --restart-services: the restart batch and nothing else -------------------
+  run_console /dev/null --restart-services --sid ORCL --release 9 --json
+  expect_rc 0
+  grep -qxF '  ---------- Run c:\soORCL.bat---------' "$out" || fail "the restart batch did not run"
+  grep -q '^net start "OracleServiceORCL"$' "$out" || fail "the batch does not start the instance"
+  grep -q '^  Connected!$' "$out" && fail "--restart-services connected to the database"
+  [[ ! -e "$drive_c/soORCL.bat" ]] || fail "the restart batch was left behind"
+  wine sc query OracleServiceORCL | tr -d '\r' | grep -q 'RUNNING' ||
+    fail "the instance's service is not running after the restart"
+  expect_json 'need(summary["outcome"] == "services restarted" and summary["mode"] == "restart-services", "restarted")'
 
   # --- Bad arguments: exit 2 before anything is touched --------------------------
   rm -f "$run_dir"/ou*.log
