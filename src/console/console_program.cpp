@@ -201,10 +201,11 @@ int RunConsoleProgram(const std::vector<std::string>& arguments, console::TextIn
   summary.mode = given.mode;
   summary.outcome = "stopped";
   {
-    console::ConsoleView view(out, err, {given.yes, given.backupDir});
-    // As at program start: the main window, then the data module.
+    // As at program start: the main window, then the data module; the view
+    // that watches the window goes first.
     auto form = std::make_unique<TMF>();
     auto dataModule = std::make_unique<TDM>();
+    console::ConsoleView view(out, err, {given.yes, given.backupDir});
     MF = form.get();
     DM = dataModule.get();
     view.Watch(form->Memo1);
