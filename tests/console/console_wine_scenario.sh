@@ -121,8 +121,8 @@ expect_journal() {
 $(head -n 40 "$base.journal.diff")"
   fi
   # The log file of this run: from its last "beginning work" line on.
-  local log
-  log=$(ls "$run_dir"/ou*.log | tail -n 1)
+  local logs=("$run_dir"/ou*.log)
+  local log=${logs[-1]}
   tr -d '\r' <"$log" | awk '/    KELDPREP\.EXE is  beginning work\.$/{n=NR} {line[NR]=$0}
     END {for (i = n; i <= NR; i++) print line[i]}' |
     sed -E 's/^[0-9]{2}\/[0-9]{2}\/[0-9]{4} [ 0-9][0-9]:[0-9]{2}:[0-9]{2}    /  /' |
@@ -210,6 +210,7 @@ need(any(f.lower().endswith(".log") and f.lower().startswith("ou") for f in summ
 
   # --- The second run: nothing left to do; the password from standard input ---
   printf '%s\r\n' "$password" >"$artifacts/$scenario-password-input"
+  # shellcheck disable=SC1003  # a trailing backslash, as typed
   run_console "$artifacts/$scenario-password-input" --backup-dir 'c:\backup\' --json
   rm -f "$artifacts/$scenario-password-input"
   expect_rc 0
@@ -240,7 +241,7 @@ check)
         fi
       done)
     (cd "$drive_c" && find . -path ./windows -prune -o -path ./users -prune -o -type d -print | sort)
-    (cd "$run_dir" && ls -A | grep -v '^ou.*\.log$' | grep -v '^keldprepc\.exe$' || true)
+    (cd "$run_dir" && find . -mindepth 1 ! -name 'ou*.log' ! -name keldprepc.exe | sort)
     wine reg query 'HKEY_LOCAL_MACHINE\SOFTWARE\ORACLE' /s 2>/dev/null | tr -d '\r'
     wine reg query 'HKEY_LOCAL_MACHINE\SOFTWARE\KELDPREP' /s 2>/dev/null | tr -d '\r' || true
     wine sc query OracleServiceORCL 2>/dev/null | tr -d '\r' | grep STATE || true
