@@ -45,23 +45,37 @@ RegistryRead ReadOracleKeyValue(const std::string& name, std::string& value) {
   return ReadStringValue(*key, name, value) ? RegistryRead::Read : RegistryRead::Error;
 }
 
-int CheckNlsLang() {
-  const std::string name = "NLS_LANG";
+NlsLangRead ReadNlsLang(std::string& value) {
+  value.clear();
   auto key = platform::OpenLocalMachineKey(kOracleHomeKey, platform::RegistryAccess::Read);
   if (!key) {
-    return 0;
+    return NlsLangRead::KeyMissing;
   }
+  return ReadStringValue(*key, "NLS_LANG", value) ? NlsLangRead::Read : NlsLangRead::Error;
+}
+
+int CheckNlsLang(std::string* found) {
+  const std::string name = "NLS_LANG";
   std::string value;
-  if (!ReadStringValue(*key, name, value)) {
-    return -1;
+  const NlsLangRead read = ReadNlsLang(value);
+  if (found != nullptr) {
+    *found = read == NlsLangRead::KeyMissing ? kNoHome0Key : value;
+  }
+  switch (read) {
+    case NlsLangRead::KeyMissing:
+      return 0;
+    case NlsLangRead::Error:
+      return -1;
+    case NlsLangRead::Read:
+      break;
   }
   if (value == kWantedNlsLang) {
     WriteJournal("NLS_LANG in registry is OK!", kJournalPlain);
     return 0;
   }
   WriteJournal("NLS_LANG in registry is incorrect! Try to correct...", kJournalPlain);
-  key.reset();
-  key = platform::OpenLocalMachineKey(kOracleHomeKey, platform::RegistryAccess::FullAccessCreating);
+  auto key =
+      platform::OpenLocalMachineKey(kOracleHomeKey, platform::RegistryAccess::FullAccessCreating);
   if (!key || key->WriteString(name, kWantedNlsLang) != platform::RegistryStatus::Ok) {
     platform::ShowMessage(WriteErrorMessage(name));
     return -1;

@@ -12,6 +12,7 @@
 #include "platform/file_queries.h"
 #include "platform/file_system.h"
 #include "procedure/procedure.h"
+#include "procedure/run_report.h"
 #include "scripts/script_runner.h"
 #include "scripts/shutdown_startup.h"
 #include "session/data_module.h"
@@ -125,6 +126,33 @@ bool AddDestinationLine(const std::string& file) {
 
 }  // namespace
 
+void ReportArchiveSettings(const ArchiveSettings& found, SettingStates& states) {
+  const std::string restart =
+      ReleaseKind == kRelease9 ? "the server parameter file" : "the parameter file";
+  SettingState& mode = StateOf(states, Setting::ArchiveLogMode);
+  mode.known = found.logModeFound;
+  mode.inOrder = found.archiveLogMode;
+  mode.found = !found.logModeFound    ? "unknown"
+               : found.archiveLogMode ? "ARCHIVELOG"
+                                      : "NOARCHIVELOG";
+  mode.action = mode.inOrder ? "none" : "restart the instance into ARCHIVELOG mode";
+  SettingState& automatic = StateOf(states, Setting::AutoArchive);
+  automatic.known = found.archiverFound;
+  automatic.inOrder = found.autoArchive;
+  automatic.found = !found.archiverFound ? "unknown" : found.autoArchive ? "on" : "off";
+  automatic.action =
+      automatic.inOrder ? "none" : "add log_archive_start = true to " + restart + " and restart";
+  SettingState& destination = StateOf(states, Setting::ArchiveDestination);
+  destination.known = found.destinationsFound;
+  destination.inOrder = found.destinationInBackup;
+  destination.found = !found.destinationsFound    ? "unknown"
+                      : found.destinationInBackup ? "in the backup directory"
+                                                  : "outside the backup directory";
+  destination.action = destination.inOrder ? "none"
+                                           : "add " + ArchiveFolder() + " as destination to " +
+                                                 restart + ", create the folder and restart";
+}
+
 ArchiveSettings QueryArchiveSettings() {
   ArchiveSettings settings;
   std::string value;
@@ -167,6 +195,12 @@ bool CheckArchiveMode(ProcedureValues& run) {
   if (run.ArchiveDestOk) {
     WriteJournal("Log Archive Destination - OK", kJournalPlain);
   }
+  ArchiveSettings found;
+  found.logModeFound = found.archiverFound = found.destinationsFound = true;
+  found.archiveLogMode = run.ArchiveLogModeOk;
+  found.autoArchive = run.AutoArchiveOk;
+  found.destinationInBackup = run.ArchiveDestOk;
+  ReportArchiveSettings(found, LastRunReport().before);
   return true;
 }
 

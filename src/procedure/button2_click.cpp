@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/run_state.h"
 #include "procedure/procedure.h"
+#include "procedure/run_report.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ bool RunStages(ProcedureValues& run) {
   if (!CheckInputs()) {
     return false;
   }
+  LastRunReport().inputsAccepted = true;
   TakeReleaseChoice();
   DiscoverParameterFiles();
   if (!CheckNlsLangSetting() || !ConnectToInstance() || !FindServerRelease() || !SetToolCommand() ||
@@ -31,7 +33,9 @@ bool RunStages(ProcedureValues& run) {
   if (!CheckCharacterSet(run) || !CheckControlFiles(run) || !CheckRedoLogs(run)) {
     return false;
   }
-  if (!(run.ControlFilesOk && run.RedoLogsOk) && !CheckFreeSpace(run)) {
+  if (run.ControlFilesOk && run.RedoLogsOk) {
+    ReportNoFileToAdd();
+  } else if (!CheckFreeSpace(run)) {
     return false;
   }
   if (!run.ControlFilesOk && !AddControlFile(run)) {
@@ -53,6 +57,7 @@ void TMF::Button2Click() {
     return;
   }
   RunningScope scope;
+  LastRunReport() = RunReport{};
   ProcedureValues run;
   RunStages(run);
 }

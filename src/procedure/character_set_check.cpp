@@ -3,6 +3,7 @@
 #include "common/text_rules.h"
 #include "journal/journal.h"
 #include "procedure/procedure.h"
+#include "procedure/run_report.h"
 #include "scripts/character_set.h"
 #include "session/data_module.h"
 
@@ -37,7 +38,12 @@ bool CheckCharacterSet(ProcedureValues& run) {
     WriteJournal("Character set incorrect query ", kJournalError);
     return false;
   }
-  if (UpperCaseAZ(found) == kWantedSet) {
+  SettingState& state = StateOf(LastRunReport().before, Setting::CharacterSet);
+  state.known = true;
+  state.found = found;
+  state.inOrder = UpperCaseAZ(found) == kWantedSet;
+  state.action = state.inOrder ? "none" : std::string("convert to ") + kWantedSet;
+  if (state.inOrder) {
     WriteJournal("Character set is OK ", kJournalPlain);
     return true;
   }

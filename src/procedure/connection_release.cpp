@@ -7,10 +7,18 @@
 #include "journal/journal.h"
 #include "platform/application.h"
 #include "procedure/procedure.h"
+#include "procedure/run_report.h"
 #include "session/data_module.h"
 
 bool CheckNlsLangSetting() {
-  if (CheckNlsLang() != 0) {
+  std::string found;
+  const int result = CheckNlsLang(&found);
+  SettingState& state = StateOf(LastRunReport().before, Setting::NlsLang);
+  state.known = result == 0;
+  state.found = found;
+  state.inOrder = found == kWantedNlsLang || found == kNoHome0Key;
+  state.action = state.inOrder ? "none" : "set to " + std::string(kWantedNlsLang);
+  if (result != 0) {
     WriteJournal(
         "Some unexpected problem with registry... Check ORACLE\\HOME0\\NLS_LANG parameter - it "
         "should be AMERICAN_AMERICA.CL8MSWIN1251",

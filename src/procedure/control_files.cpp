@@ -9,6 +9,7 @@
 #include "journal/journal.h"
 #include "platform/file_queries.h"
 #include "procedure/procedure.h"
+#include "procedure/run_report.h"
 #include "session/data_module.h"
 #include "storage/control_file_copy.h"
 
@@ -65,6 +66,24 @@ void CloseQuery() {
   }
 }
 
+// The size of the first control file of a control_files value; 0 when it
+// cannot be found or is a folder.
+std::int64_t FirstControlFileSize(const std::string& value) {
+  platform::FoundFile first;
+  if (platform::FindFile(TextBefore(value, ","), first) && !first.isFolder) {
+    return static_cast<std::int64_t>(first.size);
+  }
+  return 0;
+}
+
+void ReportControlFiles(bool inBackup) {
+  SettingState& state = StateOf(LastRunReport().before, Setting::ControlFile);
+  state.known = true;
+  state.inOrder = inBackup;
+  state.found = inBackup ? "present" : "missing";
+  state.action = inBackup ? "none" : "copy a control file into " + MF->BackupDir;
+}
+
 }  // namespace
 
 void SplitControlFiles(const std::string& value) {
@@ -76,18 +95,27 @@ void SplitControlFiles(const std::string& value) {
 }
 
 bool QueryControlFileInBackup() {
+  bool inBackup = false;
+  std::int64_t size = 0;
+  return QueryControlFiles(inBackup, size) && inBackup;
+}
+
+bool QueryControlFiles(bool& inBackup, std::int64_t& firstSize) {
   std::string value;
   const bool found = QueryControlFilesValue(value);
   CloseQuery();
+  inBackup = false;
+  firstSize = 0;
   if (!found) {
     return false;
   }
+  firstSize = FirstControlFileSize(value);
   for (const std::string& entry : ControlFileEntries(value)) {
     if (InBackupDirectory(entry)) {
-      return true;
+      inBackup = true;
     }
   }
-  return false;
+  return true;
 }
 
 bool CheckControlFiles(ProcedureValues& run) {
@@ -98,10 +126,7 @@ bool CheckControlFiles(ProcedureValues& run) {
     CloseQuery();
     return false;
   }
-  platform::FoundFile first;
-  if (platform::FindFile(TextBefore(value, ","), first) && !first.isFolder) {
-    run.ControlFileSize = static_cast<std::int64_t>(first.size);
-  }
+  run.ControlFileSize = FirstControlFileSize(value);
   SplitControlFiles(value);
   if (ReconnectDatabase("Unsuccessful database connect after control file checking",
                         "Unsuccessful database connect after control file checking, error:\n",
@@ -115,6 +140,7 @@ bool CheckControlFiles(ProcedureValues& run) {
       WriteJournal("Control files configuration - OK!", kJournalPlain);
     }
   }
+  ReportControlFiles(run.ControlFilesOk);
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "procedure/run_report.h"
+
 // Values of one run, all reset at every "Begin".
 struct ProcedureValues {
   bool ControlFilesOk = false;
@@ -60,15 +62,25 @@ bool AddControlFile(ProcedureValues& run);
 void SplitControlFiles(const std::string& value);
 // A control file lies in the backup directory (queries only).
 bool QueryControlFileInBackup();
+// The same, with the size of the first control file; false when the query
+// gives no row.
+bool QueryControlFiles(bool& inBackup, std::int64_t& firstSize);
 
 bool CheckRedoLogs(ProcedureValues& run);
 bool AddRedoLogs(ProcedureValues& run);
 // Every redo log group has a member in the backup directory (queries only).
 bool QueryRedoLogsInBackup();
+// The same, with the number of groups and "bytes" of the last; false when
+// v$log gives no row.
+bool QueryRedoLogs(bool& inBackup, std::int64_t& groupCount, std::int64_t& lastBytes);
 
 // 1 for "A" or "a" ... 26 for "Z" or "z"; -1 for any other character.
 int DriveNumber(char letter);
 bool CheckFreeSpace(const ProcedureValues& run);
+// The report's free space when nothing is to be added.
+void ReportNoFileToAdd();
+// Free bytes of the backup directory's drive (-1 when it cannot be queried).
+std::int64_t BackupDriveFreeSpace();
 
 bool CheckArchiveMode(ProcedureValues& run);
 bool EditArchiveParameters(ProcedureValues& run);
@@ -83,6 +95,8 @@ struct ArchiveSettings {
   bool destinationInBackup = false;
 };
 ArchiveSettings QueryArchiveSettings();
+// The three archive settings as report entries.
+void ReportArchiveSettings(const ArchiveSettings& found, SettingStates& states);
 
 // The final reconnect, the proof of a changed server, the closing lines and
 // KELDAR.INI.

@@ -7,6 +7,7 @@
 #include "common/text_rules.h"
 #include "journal/journal.h"
 #include "procedure/procedure.h"
+#include "procedure/run_report.h"
 #include "session/data_module.h"
 #include "storage/redo_log_members.h"
 
@@ -68,13 +69,24 @@ bool QueryGroups(TStringList& groups, std::int64_t& lastBytes) {
 }  // namespace
 
 bool QueryRedoLogsInBackup() {
-  TStringList groups;
+  bool inBackup = false;
+  std::int64_t groups = 0;
   std::int64_t bytes = 0;
-  if (!QueryGroups(groups, bytes)) {
+  return QueryRedoLogs(inBackup, groups, bytes) && inBackup;
+}
+
+bool QueryRedoLogs(bool& inBackup, std::int64_t& groupCount, std::int64_t& lastBytes) {
+  TStringList groups;
+  inBackup = false;
+  groupCount = 0;
+  lastBytes = 0;
+  if (!QueryGroups(groups, lastBytes)) {
     return false;
   }
+  groupCount = static_cast<std::int64_t>(groups.size());
   const int inside = CountGroupsWithMemberInside();
-  return inside >= 0 && groups.size() <= static_cast<std::size_t>(inside);
+  inBackup = inside >= 0 && groups.size() <= static_cast<std::size_t>(inside);
+  return true;
 }
 
 bool CheckRedoLogs(ProcedureValues& run) {
@@ -88,6 +100,12 @@ bool CheckRedoLogs(ProcedureValues& run) {
     run.RedoLogsOk = true;
     WriteJournal("Log files configuration - OK!", kJournalPlain);
   }
+  SettingState& state = StateOf(LastRunReport().before, Setting::RedoLogs);
+  state.known = true;
+  state.inOrder = run.RedoLogsOk;
+  state.found = run.RedoLogsOk ? "present" : "missing";
+  state.action =
+      run.RedoLogsOk ? "none" : "add a member of every redo log group in " + MF->BackupDir;
   return true;
 }
 

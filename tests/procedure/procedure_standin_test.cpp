@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "instance.h"
+#include "procedure/procedure.h"
+#include "procedure/run_report.h"
 #include "procedure_fixture.h"
 #include "scenario_layout.h"
 
@@ -184,6 +187,100 @@ TEST_P(ProcedureOnStandinTest, FirstRunPreparesEverythingAndASecondFindsItReady)
   form.Button2Click();
   ExpectJournal(std::string(server.scenario) + "_second");
   EXPECT_EQ(form.Memo1.Lines().back(), "  You can try to run KELDAR.EXE!");
+}
+
+// Every file under the temporary root with its bytes, but the day's log file.
+// In the instance's state the number the next logon takes is left out: a
+// logon takes one, as on a real server.
+std::map<std::string, std::string> FilesUnder(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).generic_string();
+    if (name.rfind("ou", 0) == 0 && name.ends_with(".log")) {
+      continue;
+    }
+    std::string bytes = entry.is_regular_file() ? ReadBytes(entry.path()) : "<folder>";
+    if (name.ends_with(".state")) {
+      const std::size_t line = bytes.find("next_session=");
+      if (line != std::string::npos) {
+        bytes.erase(line, bytes.find('\n', line) + 1 - line);
+      }
+    }
+    files[name] = bytes;
+  }
+  return files;
+}
+
+// The names whose files differ, were added or went.
+std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : before) {
+    const auto found = after.find(name);
+    if (found == after.end() || found->second != bytes) {
+      names.push_back(name);
+    }
+  }
+  for (const auto& [name, bytes] : after) {
+    if (!before.contains(name)) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+TEST_P(ProcedureOnStandinTest, CheckOnlyListsEverySettingAndChangesNothing) {
+  platform::fake::SetRegistryString("SOFTWARE\\ORACLE\\HOME0", "NLS_LANG",
+                                    "AMERICAN_AMERICA.WE8ISO8859P1");
+  const std::map<std::string, std::string> filesBefore = FilesUnder(dir.Path());
+  const standin::InstanceState stateBefore = State();
+
+  SettingStates states;
+  ASSERT_TRUE(CheckServerOnly(states));
+
+  // Everything a fresh server lacks is found, with what a run would do.
+  for (Setting setting :
+       {Setting::NlsLang, Setting::CharacterSet, Setting::ControlFile, Setting::RedoLogs,
+        Setting::ArchiveLogMode, Setting::AutoArchive, Setting::ArchiveDestination}) {
+    const SettingState& state = StateOf(states, setting);
+    EXPECT_TRUE(state.known) << SettingName(setting);
+    EXPECT_FALSE(state.inOrder) << SettingName(setting);
+    EXPECT_NE(state.action, "none") << SettingName(setting);
+  }
+  EXPECT_EQ(StateOf(states, Setting::NlsLang).found, "AMERICAN_AMERICA.WE8ISO8859P1");
+  EXPECT_EQ(StateOf(states, Setting::CharacterSet).found, stateBefore.characterSet);
+  EXPECT_TRUE(StateOf(states, Setting::FreeSpace).inOrder);  // a terabyte free
+  // One journal line a setting.
+  int checkLines = 0;
+  for (const std::string& line : form.Memo1.Lines()) {
+    checkLines += line.rfind("  Check: ", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(checkLines, kSettingCount);
+
+  // Not a byte changed: files, registry, the instance.
+  EXPECT_EQ(Changed(filesBefore, FilesUnder(dir.Path())), std::vector<std::string>{});
+  std::string nlsLang;
+  ASSERT_TRUE(platform::fake::GetRegistryString("SOFTWARE\\ORACLE\\HOME0", "NLS_LANG", nlsLang));
+  EXPECT_EQ(nlsLang, "AMERICAN_AMERICA.WE8ISO8859P1");
+  const standin::InstanceState stateAfter = State();
+  EXPECT_EQ(stateAfter.status, stateBefore.status);
+  EXPECT_EQ(stateAfter.characterSet, stateBefore.characterSet);
+  EXPECT_EQ(stateAfter.archiveLogMode, stateBefore.archiveLogMode);
+  EXPECT_EQ(stateAfter.ControlFiles(), stateBefore.ControlFiles());
+  EXPECT_EQ(stateAfter.ArchiveDestination(), stateBefore.ArchiveDestination());
+
+  // After a run, the run's report and a check agree: all in order.
+  form.Button2Click();
+  const RunReport& report = LastRunReport();
+  EXPECT_TRUE(report.completed);
+  EXPECT_TRUE(report.ready);
+  EXPECT_FALSE(StateOf(report.before, Setting::ControlFile).inOrder);
+  EXPECT_TRUE(StateOf(report.after, Setting::ControlFile).inOrder);
+  EXPECT_EQ(StateOf(report.after, Setting::NlsLang).found, "AMERICAN_AMERICA.CL8MSWIN1251");
+  ASSERT_TRUE(CheckServerOnly(states));
+  for (const SettingState& state : states) {
+    EXPECT_TRUE(state.inOrder) << state.found;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ProcedureOnStandinTest, ::testing::ValuesIn(kServers),

@@ -6,7 +6,8 @@
 #
 # Usage: check_imports.sh PROGRAM_OR_FOLDER...  A folder stands for every .exe
 # in it, so a program added to the product build is checked as soon as it is
-# built. keldprep.exe must be among them.
+# built. keldprep.exe must be among them, and every program that
+# KELDPREP_REQUIRED_PROGRAMS names (blank-separated file names).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exports_list=${KELDPREP_EXPORTS_LIST:-$here/windows2000_exports.txt}
@@ -21,10 +22,13 @@ for arg in "$@"; do
     programs+=("$arg")
   fi
 done
-if ! printf '%s\n' "${programs[@]}" | grep -q '/keldprep\.exe$\|^keldprep\.exe$'; then
-  echo "keldprep.exe is not among the programs: ${programs[*]:-none}" >&2
-  exit 1
-fi
+names=$(for program in "${programs[@]}"; do basename "$program"; done)
+for required in keldprep.exe ${KELDPREP_REQUIRED_PROGRAMS:-}; do
+  if ! grep -qxF "$required" <<<"$names"; then
+    echo "$required is not among the programs: ${programs[*]:-none}" >&2
+    exit 1
+  fi
+done
 
 known=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$exports_list" |
   awk '{print toupper($1) " " $2}' | sort -u)

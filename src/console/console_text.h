@@ -1,0 +1,66 @@
+// The console program's standard streams: through the C library for the real
+// console, in memory for tests. No iostreams: their locale machinery would
+// tie the program to C runtime functions that Windows 2000 lacks.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+class TextOut {
+ public:
+  virtual ~TextOut() = default;
+  virtual void Write(std::string_view text) = 0;
+  virtual void Flush() {}
+};
+
+class TextIn {
+ public:
+  virtual ~TextIn() = default;
+  // The next line without its line end; false at the end of the input.
+  virtual bool ReadLine(std::string& line) = 0;
+};
+
+class FileOut : public TextOut {
+ public:
+  explicit FileOut(std::FILE* file) : file_(file) {}
+  void Write(std::string_view text) override;
+  void Flush() override;
+
+ private:
+  std::FILE* file_;
+};
+
+class FileIn : public TextIn {
+ public:
+  explicit FileIn(std::FILE* file) : file_(file) {}
+  bool ReadLine(std::string& line) override;
+
+ private:
+  std::FILE* file_;
+};
+
+// For tests: what was written, and input given as text.
+class StringOut : public TextOut {
+ public:
+  void Write(std::string_view text) override { text_.append(text); }
+  const std::string& Text() const { return text_; }
+  void Clear() { text_.clear(); }
+
+ private:
+  std::string text_;
+};
+
+class StringIn : public TextIn {
+ public:
+  explicit StringIn(std::string text) : text_(std::move(text)) {}
+  bool ReadLine(std::string& line) override;
+
+ private:
+  std::string text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,320 @@
+#!/usr/bin/env bash
+# keldprepc.exe under Wine on one provisioned stand-in server (WINEPREFIX, made
+# by tests/wine/with_provisioned_prefix.sh from the named scenario).
+#
+#   prepare: a full run (exit 0, the journal as the window's, KELDAR.INI, the
+#            JSON summary), then a second run (exit 0, "Server is ready...").
+#            The password comes from a file in the first run and from standard
+#            input in the second, and shows nowhere: not in the output, the
+#            journal, the log file or keldprepc's command line.
+#   check:   --check on a server that needs everything (exit 3, every setting
+#            listed, the server's files, registry and state unchanged byte for
+#            byte), a refused password (exit 1), --restart-services (the
+#            restart batch runs, the service runs afterwards), bad arguments
+#            (exit 2, before anything is touched).
+#
+# Usage: console_wine_scenario.sh MODE SCENARIO_NAME KELDPREPC_EXE EXPECTED_DIR
+#          ARTIFACT_DIR
+set -euo pipefail
+
+if [[ $# -ne 5 ]]; then
+  echo "usage: $0 prepare|check SCENARIO_NAME KELDPREPC_EXE EXPECTED_DIR ARTIFACT_DIR" >&2
+  exit 2
+fi
+mode=$1
+scenario=$2
+exe=$(realpath "$3")
+expected_dir=$(realpath "$4")
+artifacts=$5
+: "${WINEPREFIX:?WINEPREFIX must name a provisioned prefix}"
+mkdir -p "$artifacts"
+artifacts=$(realpath "$artifacts")
+
+readonly password='change_on_install'
+readonly ready_line='  Server is ready to use KELDAR.EXE, it doesn'"'"'t require additional preparing!'
+drive_c="$WINEPREFIX/drive_c"
+root_dir=$(cd "$(dirname "$0")/../.." && pwd)
+run_dir="$drive_c/KELDPREP"
+failures=0
+
+fail() {
+  echo "FAIL [$scenario $mode]: $*" >&2
+  failures=$((failures + 1))
+}
+note() { echo "[$scenario $mode] $*"; }
+
+# --- The server as start-up must find it ---------------------------------------
+# Its alias must name this machine, which only now is known.
+tnsnames=$(find "$drive_c" -ipath '*/admin/tnsnames.ora' | head -n 1)
+[[ -n "$tnsnames" ]] || { echo "no tnsnames.ora under $drive_c" >&2; exit 1; }
+sed -i "s/(HOST = [^)]*)/(HOST = $(hostname))/" "$tnsnames"
+mkdir -p "$drive_c/BACKUP" "$run_dir"
+cp "$exe" "$run_dir/keldprepc.exe"
+
+# Runs keldprepc.exe in C:\KELDPREP with the given arguments and standard
+# input; keeps stdout, stderr, the exit code and every command line the
+# process had while it ran. Sets rc, out, err, cmdlines.
+run_number=0
+run_console() {
+  local input=$1
+  shift
+  run_number=$((run_number + 1))
+  local base="$artifacts/$scenario-$mode-$run_number"
+  out="$base.out"
+  err="$base.err"
+  cmdlines="$base.cmdlines"
+  : >"$cmdlines"
+  (cd "$run_dir" && exec wine keldprepc.exe "$@" <"$input" >"$out" 2>"$err") &
+  local pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    pgrep -af 'keldprepc\.exe' >>"$cmdlines" || true
+    sleep 0.2
+  done
+  rc=0
+  wait "$pid" || rc=$?
+  tr -d '\r' <"$out" >"$out.lf"
+  out="$out.lf"
+  note "run $run_number: keldprepc.exe $* -> exit $rc"
+}
+
+expect_rc() {
+  [[ $rc -eq $1 ]] || fail "run $run_number: exit $rc, expected $1; stderr: $(head -c 2000 "$err")"
+}
+
+# The password appears in none of the outputs, the log files or the command lines.
+expect_password_hidden() {
+  local file
+  for file in "$out" "$err" "$run_dir"/ou*.log; do
+    [[ -f "$file" ]] || continue
+    if grep -qF "$password" "$file"; then
+      fail "run $run_number: the password is in $file"
+    fi
+  done
+  grep -q 'keldprepc\.exe' "$cmdlines" || fail "run $run_number: the command line was never seen"
+  if grep -qF "$password" "$cmdlines"; then
+    fail "run $run_number: the password is on keldprepc's command line"
+  fi
+}
+
+# The journal as the window's, twice over:
+# - the entries from the procedure's first line on (the lines the tool writes
+#   itself, two blanks in front) are those of the window's journal of the same
+#   server, the native run's expected file (kind-1 marks dropped; NLS_LANG is
+#   wrong on these servers at first, so the first run corrects it). Copied
+#   spool lines are left out here: the utilities' output is the stand-in's;
+# - every line printed is the log file's line of the same entry, in order:
+#   entries without their time stamp, copied files as they are.
+#   (Also the wrong way round: a line printed that the log file lacks, other
+#   than the utilities' own screen output, would pass; the entry comparison
+#   above covers the tool's own lines.)
+expect_journal() {
+  local expected=$1 first_line=$2
+  local base="$artifacts/$scenario-$mode-$run_number"
+  sed -e 's/^\[1\] //' "$expected_dir/$expected.txt" |
+    sed -e "s/^  NLS_LANG in registry is OK!\$/$first_line/" | grep '^  ' >"$base.expected"
+  # The native servers have no Windows services, so there the restart batch
+  # never runs; under Wine it does, with a line of its own.
+  awk '/^  (init|spfile)\.ora = /{on=1} on{print} /^  You can try to run KELDAR\.EXE!$/{exit}' \
+    "$out" | grep '^  ' | grep -v -x -F '  ---------- Run c:\soORCL.bat---------' >"$base.journal"
+  if ! diff -u "$base.expected" "$base.journal" >"$base.journal.diff"; then
+    fail "run $run_number: the journal's entries differ from the window's ($base.journal.diff):
+$(head -n 40 "$base.journal.diff")"
+  fi
+  # The log file of this run: from its last "beginning work" line on.
+  local logs=("$run_dir"/ou*.log)
+  local log=${logs[-1]}
+  tr -d '\r' <"$log" | awk '/    KELDPREP\.EXE is  beginning work\.$/{n=NR} {line[NR]=$0}
+    END {for (i = n; i <= NR; i++) print line[i]}' |
+    sed -E 's/^[0-9]{2}\/[0-9]{2}\/[0-9]{4} [ 0-9][0-9]:[0-9]{2}:[0-9]{2}    /  /' |
+    grep -v '^$' >"$base.logged"
+  # Printed: the journal lines, without the greeting (the view only), the
+  # boxes and the summary (not journal entries).
+  grep -v -e '^\[' -e '^{' -e '^$' "$out" |
+    grep -v -F -x -f "$root_dir/tests/console/greeting.txt" >"$base.printed"
+  # The utilities and the restart batch share keldprepc's console, so their
+  # own screen output may stand between the lines, and a line of theirs
+  # without a line end ("Press any key to continue...") runs into the next
+  # journal line: every logged line is printed, in order, as a line or the
+  # end of one.
+  if ! python3 - "$base.logged" "$base.printed" >"$base.logged.diff" <<'PY'; then
+import sys
+logged = open(sys.argv[1], encoding="latin-1").read().splitlines()
+printed = open(sys.argv[2], encoding="latin-1").read().splitlines()
+at = 0
+for number, line in enumerate(logged, 1):
+    while at < len(printed) and not printed[at].endswith(line):
+        at += 1
+    if at == len(printed):
+        sys.exit(f"log line {number} is not printed (in order): {line!r}")
+    at += 1
+PY
+    fail "run $run_number: the printed journal lacks lines of the log file: $(cat "$base.logged.diff")"
+  fi
+}
+
+# The JSON summary: the last line of standard output, read by a JSON parser.
+expect_json() {
+  local program=$1
+  tail -n 1 "$out" >"$out.json"
+  if ! python3 - "$out.json" "$program" <<'PY'; then
+import json, sys
+summary = json.load(open(sys.argv[1], encoding="utf-8"))
+program = sys.argv[2]
+settings = {s["name"]: s for s in summary["settings"]}
+def need(condition, what):
+    if not condition:
+        sys.exit("JSON summary: " + what + ": " + json.dumps(summary))
+exec(program)
+PY
+    fail "run $run_number: the JSON summary is not as expected"
+  fi
+}
+
+case "$mode" in
+prepare)
+  printf '%s\r\nnot the password\r\n' "$password" >"$run_dir/password.txt"
+
+  # --- The first run: everything is prepared -----------------------------------
+  run_console /dev/null --backup-dir 'C:\Backup' --password-file 'C:\KELDPREP\password.txt' --json
+  rm -f "$run_dir/password.txt"
+  expect_rc 0
+  expect_journal "$scenario" "  NLS_LANG in registry is incorrect! Try to correct..."
+  expect_password_hidden
+  ini="$run_dir/keldar.ini"
+  if [[ ! -f "$ini" ]]; then
+    fail "no keldar.ini in C:\\KELDPREP"
+  else
+    for line in 'SERVER_NAME = ORCL' 'SERVER_SID = ORCL' 'COPIES_DIR = C:\BACKUP' \
+      'TIME_BACKUP = 02:00' 'SERVER_PORT = 1521'; do
+      grep -qxF "$line"$'\r' "$ini" || fail "keldar.ini lacks the line '$line'"
+    done
+    grep -q '^ORACLE_VERSION = [89]\.[0-9.]*'$'\r''$' "$ini" || fail "keldar.ini has no ORACLE_VERSION"
+  fi
+  expect_json '
+need(len(summary["settings"]) == 8, "eight settings")
+need(summary["outcome"] == "ready" and summary["exitCode"] == 0, "outcome ready")
+need(summary["mode"] == "run", "mode run")
+need(summary["release"] in ("9.2.0.1.0", "8.1.7.0.0", "8.0.4.0.0"), "the release")
+need(summary["backupDir"] == "C:\\BACKUP", "the backup directory")
+for name in ("character set", "control file in the backup directory", "ARCHIVELOG mode",
+             "automatic archiving", "archive destination"):
+    need(settings[name]["before"]["inOrder"] is False, name + " missing before")
+    need(settings[name]["after"]["inOrder"] is True, name + " in order after")
+need(settings["NLS_LANG"]["before"]["found"] == "AMERICAN_AMERICA.WE8ISO8859P1", "NLS_LANG before")
+need(settings["NLS_LANG"]["after"]["found"] == "AMERICAN_AMERICA.CL8MSWIN1251", "NLS_LANG after")
+need(any(f.lower() == "keldar.ini" for f in summary["files"]), "keldar.ini among the files")
+need(any(f.lower().endswith(".log") and f.lower().startswith("ou") for f in summary["files"]), "the log file among the files")
+'
+  tail -n 1 "$run_dir"/ou*.log | tr -d '\r' | grep -q '[0-9]    KELDPREP\.EXE has finished work$' ||
+    fail "the log file does not end with the closing line"
+
+  # --- The second run: nothing left to do; the password from standard input ---
+  printf '%s\r\n' "$password" >"$artifacts/$scenario-password-input"
+  # shellcheck disable=SC1003  # a trailing backslash, as typed
+  run_console "$artifacts/$scenario-password-input" --backup-dir 'c:\backup\' --json
+  rm -f "$artifacts/$scenario-password-input"
+  expect_rc 0
+  grep -qxF "$ready_line" "$out" || fail "the second run did not find the server ready"
+  expect_journal "${scenario}_second" "  NLS_LANG in registry is OK!"
+  expect_password_hidden
+  expect_json '
+need(summary["outcome"] == "ready" and summary["exitCode"] == 0, "outcome ready")
+for name, setting in settings.items():
+    need(setting["before"]["inOrder"] is True, name + " in order before")
+    need(setting["action"] == "none", name + " needs nothing")
+'
+  ;;
+
+check)
+  # Everything a run might touch: drive C: but Wine's own folders and the
+  # program's folder, and the Oracle and tool keys of the registry.
+  snapshot() {
+    # In the instance's state the number the next logon takes is left out: a
+    # logon takes one, as on a real server.
+    (cd "$drive_c" && find . -path ./windows -prune -o -path ./users -prune -o \
+      -path ./KELDPREP -prune -o -path ./ProgramData -prune -o -type f -print0 |
+      sort -z | while IFS= read -r -d '' file; do
+        if [[ "$file" == *.state ]]; then
+          echo "$(grep -av '^next_session=' "$file" | sha256sum | cut -c1-64)  $file"
+        else
+          sha256sum "$file"
+        fi
+      done)
+    (cd "$drive_c" && find . -path ./windows -prune -o -path ./users -prune -o -type d -print | sort)
+    (cd "$run_dir" && find . -mindepth 1 ! -name 'ou*.log' ! -name keldprepc.exe | sort)
+    wine reg query 'HKEY_LOCAL_MACHINE\SOFTWARE\ORACLE' /s 2>/dev/null | tr -d '\r'
+    wine reg query 'HKEY_LOCAL_MACHINE\SOFTWARE\KELDPREP' /s 2>/dev/null | tr -d '\r' || true
+    wine sc query OracleServiceORCL 2>/dev/null | tr -d '\r' | grep STATE || true
+  }
+  printf '%s\r\n' "$password" >"$artifacts/$scenario-check-password"
+  snapshot >"$artifacts/$scenario-before.snapshot"
+
+  # --- --check: everything to fix, nothing changed --------------------------------
+  run_console "$artifacts/$scenario-check-password" --check --backup-dir 'C:\BACKUP' --json
+  expect_rc 3
+  expect_password_hidden
+  for setting in 'NLS_LANG' 'character set' 'control file in the backup directory' \
+    'member of every redo log group in the backup directory' 'ARCHIVELOG mode' \
+    'automatic archiving' 'archive destination'; do
+    grep -qF "  Check: $setting - to fix (" "$out" || fail "--check does not list '$setting' to fix"
+  done
+  grep -qF "  Check: free space for the fixes - in order (" "$out" ||
+    fail "--check does not list the free space"
+  expect_json '
+need(summary["outcome"] == "needs preparing" and summary["exitCode"] == 3, "outcome")
+need(summary["mode"] == "check", "mode check")
+need(summary["files"] == [f for f in summary["files"] if f.lower().startswith("ou")], "only the log file written: " + repr(summary["files"]))
+for name, setting in settings.items():
+    if name != "free space for the fixes":
+        need(setting["before"]["inOrder"] is False and setting["action"] != "none", name + " to fix")
+'
+  [[ ! -e "$run_dir/keldar.ini" ]] || fail "--check wrote keldar.ini"
+  snapshot >"$artifacts/$scenario-after.snapshot"
+  if ! diff -u "$artifacts/$scenario-before.snapshot" "$artifacts/$scenario-after.snapshot" \
+    >"$artifacts/$scenario-check.diff"; then
+    fail "--check changed the server:
+$(head -n 40 "$artifacts/$scenario-check.diff")"
+  fi
+
+  # --- A refused password: the run stops ----------------------------------------
+  printf 'not-the-password\r\n' >"$artifacts/$scenario-wrong-password"
+  run_console "$artifacts/$scenario-wrong-password" --backup-dir 'C:\BACKUP' --json
+  expect_rc 1
+  grep -q '^  Logon denied! Verify user SYS password and try again!' "$out" ||
+    fail "the refused password is not journalled"
+  grep -q '^ERROR! Logon denied!' "$err" || fail "the refused logon is not on standard error"
+  expect_json 'need(summary["outcome"] == "stopped" and summary["exitCode"] == 1, "stopped")'
+
+  # --- --restart-services: the restart batch and nothing else -------------------
+  run_console /dev/null --restart-services --sid ORCL --release 9 --json
+  expect_rc 0
+  grep -qxF '  ---------- Run c:\soORCL.bat---------' "$out" || fail "the restart batch did not run"
+  grep -q '^net start "OracleServiceORCL"$' "$out" || fail "the batch does not start the instance"
+  grep -q '^  Connected!$' "$out" && fail "--restart-services connected to the database"
+  [[ ! -e "$drive_c/soORCL.bat" ]] || fail "the restart batch was left behind"
+  wine sc query OracleServiceORCL | tr -d '\r' | grep -q 'RUNNING' ||
+    fail "the instance's service is not running after the restart"
+  expect_json 'need(summary["outcome"] == "services restarted" and summary["mode"] == "restart-services", "restarted")'
+
+  # --- Bad arguments: exit 2 before anything is touched --------------------------
+  rm -f "$run_dir"/ou*.log
+  run_console "$artifacts/$scenario-check-password" --backup-dir 'C:\BACKUP' --release 7
+  expect_rc 2
+  grep -qxF 'keldprepc: --release must be 8.0.4, 8.1 or 9, not 7' <(tr -d '\r' <"$err") ||
+    fail "no one-line reason for the bad release: $(cat "$err")"
+  grep -q '^usage: keldprepc' <(tr -d '\r' <"$err") || fail "no usage after the reason"
+  [[ ! -s "$out" ]] || fail "bad arguments printed on standard output"
+  compgen -G "$run_dir/ou*.log" >/dev/null && fail "bad arguments wrote a log file"
+  rm -f "$artifacts/$scenario-check-password" "$artifacts/$scenario-wrong-password"
+  ;;
+*)
+  echo "unknown mode $mode" >&2
+  exit 2
+  ;;
+esac
+
+if [[ $failures -ne 0 ]]; then
+  echo "[$scenario $mode] $failures failure(s)" >&2
+  exit 1
+fi
+note "PASS"
