@@ -17,7 +17,7 @@
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
 #include "procedure_fixture.h"
-#include "scenario_layout.h"
+#include "standin_server.h"
 
 namespace {
 
@@ -84,28 +84,13 @@ class ProcedureOnStandinTest
  protected:
   void SetUp() override {
     const Server& server = GetParam();
-    std::string error;
-    const std::string root = dir.Path().string();
-    ASSERT_TRUE(standin::LayOutScenario(std::string(STANDIN_SCENARIOS_DIR) + "/" + server.scenario,
-                                        root, error))
-        << error;
-    setenv("STANDIN_DRIVE_ROOT", root.c_str(), 1);
-    setenv("STANDIN_ORACLE_HOME", server.windowsHome, 1);
-    setenv("KELDPREP_STANDIN_ORACLE_HOME", server.windowsHome, 1);
-    const fs::path home = DriveC(server.homeFolder);
-    fs::create_directories(home / "BIN");
-    fs::copy_file(STANDIN_UTILITY, home / "BIN" / kUtility);
-    fs::copy_file(STANDIN_OCI, home / "BIN" / "oci.so");
+    testing_support::LayOutStandinServer({server.scenario, server.windowsHome, server.homeFolder},
+                                         dir.Path(), STANDIN_UTILITY, kUtility, STANDIN_OCI);
     OracleHome = server.windowsHome;
     // The operator's choice; the server's banner decides in the end.
     ChooseRelease(kRelease81);
   }
-  void TearDown() override {
-    for (const char* name :
-         {"STANDIN_DRIVE_ROOT", "STANDIN_ORACLE_HOME", "KELDPREP_STANDIN_ORACLE_HOME"}) {
-      unsetenv(name);
-    }
-  }
+  void TearDown() override { testing_support::ForgetStandinServer(); }
 
   standin::InstanceState State() {
     standin::InstanceState state;

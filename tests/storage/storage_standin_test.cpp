@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "instance.h"
-#include "scenario_layout.h"
 #include "script_fixture.h"
 #include "session/data_module.h"
+#include "standin_server.h"
 #include "storage/control_file_copy.h"
 #include "storage/redo_log_members.h"
 
@@ -43,18 +43,9 @@ class StorageOnStandinTest : public testing_support::ScriptFixture,
  protected:
   void SetUp() override {
     const Server& server = GetParam();
-    std::string error;
-    const std::string root = dir.Path().string();
-    ASSERT_TRUE(standin::LayOutScenario(std::string(STANDIN_SCENARIOS_DIR) + "/" + server.scenario,
-                                        root, error))
-        << error;
-    setenv("STANDIN_DRIVE_ROOT", root.c_str(), 1);
-    setenv("STANDIN_ORACLE_HOME", server.windowsHome, 1);
-    setenv("KELDPREP_STANDIN_ORACLE_HOME", server.windowsHome, 1);
+    testing_support::LayOutStandinServer({server.scenario, server.windowsHome, server.homeFolder},
+                                         dir.Path(), STANDIN_SQLPLUSW, "sqlplusw.exe", STANDIN_OCI);
     const fs::path home = DriveC(server.homeFolder);
-    fs::create_directories(home / "BIN");
-    fs::copy_file(STANDIN_SQLPLUSW, home / "BIN" / "sqlplusw.exe");
-    fs::copy_file(STANDIN_OCI, home / "BIN" / "oci.so");
     fs::create_directories(DriveC("BACKUP"));
     // The client library is loaded from the home's real folder; scripts and
     // files reach the same folder through the drive root.
@@ -73,10 +64,7 @@ class StorageOnStandinTest : public testing_support::ScriptFixture,
   void TearDown() override {
     dm.DB.Close();
     DM = nullptr;
-    for (const char* name :
-         {"STANDIN_DRIVE_ROOT", "STANDIN_ORACLE_HOME", "KELDPREP_STANDIN_ORACLE_HOME"}) {
-      unsetenv(name);
-    }
+    testing_support::ForgetStandinServer();
   }
 
   standin::InstanceState State() {
