@@ -229,13 +229,24 @@ timeout 30 xdotool search --sync --onlyvisible --name '^Open$' >/dev/null ||
 # prompt before a new file) asks whether to create the file: Enter, "Yes".
 xdotool type --delay 30 'c:\Backup\x.dbf'
 xdotool key Return
+# On a busy machine a key can arrive before the question has the focus: as an
+# operator would, press Enter again while the dialog stays without its question.
 answered=""
-for ((tries = 0; tries < 100; tries++)); do
+pressed=$SECONDS
+deadline=$((SECONDS + 60))
+while ((SECONDS < deadline)); do
   xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || break
   # Wine titles that question "Error".
-  if [[ -z "$answered" ]] && xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; then
+  if xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; then
+    if ((SECONDS - pressed >= 1)) || [[ -z "$answered" ]]; then
+      sleep 0.3
+      xdotool key Return
+      answered=yes
+      pressed=$SECONDS
+    fi
+  elif ((SECONDS - pressed >= 3)); then
     xdotool key Return
-    answered=yes
+    pressed=$SECONDS
   fi
   sleep 0.1
 done
