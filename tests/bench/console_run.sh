@@ -18,30 +18,38 @@ if [[ "${1:-}" == --inside ]]; then
   mkdir -p "$drive_c/BACKUP" "$drive_c/KELDPREP"
   cp "$root/build/windows/product/src/keldprepc.exe" "$drive_c/KELDPREP/"
   cd "$drive_c/KELDPREP"
-  start=$(date +%s.%N)
-  printf 'change_on_install\r\n' | wine keldprepc.exe --backup-dir 'C:\BACKUP' >run.txt 2>&1 &
-  # The program's own process: the Wine process whose command line names it.
-  ticks=0
-  pid=
-  while kill -0 $! 2>/dev/null; do
-    if [[ -z "$pid" ]]; then
-      pid=$(pgrep -f 'KELDPREP.keldprepc\.exe|^C:.*keldprepc\.exe' | head -n 1 || true)
-    fi
-    if [[ -n "$pid" && -r /proc/$pid/stat ]]; then
-      # utime and stime, fields 14 and 15, after the command name in brackets.
-      now=$(sed 's/.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}')
-      ticks=${now:-$ticks}
-    fi
-    sleep 0.05
-  done
-  code=0
-  wait $! || code=$?
-  end=$(date +%s.%N)
-  hz=$(getconf CLK_TCK)
-  awk -v t="$ticks" -v hz="$hz" -v s="$start" -v e="$end" -v c="$code" 'BEGIN {
-    cpu = t / hz; wall = e - s;
-    printf "whole preparation of a stand-in 9.2 server through keldprepc.exe (exit %d): " \
-           "the program %.2f s of %.2f s, %.1f%% (goal under 10%%)\n", c, cpu, wall, 100 * cpu / wall }'
+  # The program's own process is the Wine process whose first argument names
+  # it (the "wine" launcher's is "wine"); its user and system ticks are
+  # sampled until it ends.
+  python3 - <<'PY'
+import os, subprocess, time
+start = time.monotonic()
+run = subprocess.Popen(["wine", "keldprepc.exe", "--backup-dir", "C:\\BACKUP"],
+                       stdin=subprocess.PIPE, stdout=open("run.txt", "wb"),
+                       stderr=subprocess.STDOUT)
+run.stdin.write(b"change_on_install\r\n")
+run.stdin.close()
+ticks = {}
+while run.poll() is None:
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                first = f.read().split(b"\0")[0]
+            if first.lower().split(b"\\")[-1] != b"keldprepc.exe":
+                continue
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            ticks[pid] = int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    time.sleep(0.02)
+wall = time.monotonic() - start
+cpu = sum(ticks.values()) / os.sysconf("SC_CLK_TCK")
+print(f"whole preparation of a stand-in 9.2 server through keldprepc.exe (exit {run.returncode}): "
+      f"the program {cpu:.2f} s of {wall:.2f} s, {100 * cpu / wall:.1f}% (goal under 10%)")
+PY
   exit 0
 fi
 
