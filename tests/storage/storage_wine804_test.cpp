@@ -48,20 +48,8 @@ TEST_F(Storage804UnderWine, ControlFileCopyOpensWithTheCopyLastInTheList) {
 }
 
 TEST_F(Storage804UnderWine, EveryGroupGetsAMemberInTheBackupDirectory) {
-  LogGroupList = GroupNumbers(State());
-  ASSERT_EQ(LogGroupList.size(), 2u);
-  ASSERT_EQ(ConnectDatabase(), kDatabaseConnected);
-  ASSERT_EQ(AddRedoLogMembers(), 0) << testing::PrintToString(Entries());
-
-  const standin::InstanceState state = State();
-  EXPECT_EQ(state.status, standin::Status::Open);
-  EXPECT_FALSE(state.restricted);
-  for (const std::string& group : LogGroupList) {
-    const std::string added = "C:\\BACKUP\\LOG" + group + "ORCL.ORA";
-    const std::vector<std::string> members = LogFileMembers(group);
-    EXPECT_NE(std::find(members.begin(), members.end(), added), members.end())
-        << testing::PrintToString(members);
-  }
+  AddMembersAndExpectOneInEveryGroup(
+      2, [](const std::string& group) { return "C:\\BACKUP\\LOG" + group + "ORCL.ORA"; });
   EXPECT_EQ(LogFile().find("change_on_install"), std::string::npos);
   EXPECT_TRUE(platform::fake::View().boxes.empty());
 }

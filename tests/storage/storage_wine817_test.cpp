@@ -63,20 +63,10 @@ TEST_F(Storage817UnderWine, ControlFileCopyOpensWithTheCopyLastInTheList) {
 }
 
 TEST_F(Storage817UnderWine, EveryGroupGetsAMemberInTheBackupDirectory) {
-  LogGroupList = GroupNumbers(State());
-  ASSERT_EQ(LogGroupList.size(), 3u);
-  ASSERT_EQ(ConnectDatabase(), kDatabaseConnected);
-  ASSERT_EQ(AddRedoLogMembers(), 0) << testing::PrintToString(Entries());
-
-  const standin::InstanceState state = State();
-  EXPECT_EQ(state.status, standin::Status::Open);
-  EXPECT_FALSE(state.restricted);
-  for (const std::string& group : LogGroupList) {
-    const std::string added = "C:\\BACKUP\\REDO0" + group + ".LOG";
-    const std::vector<std::string> members = LogFileMembers(group);
-    EXPECT_NE(std::find(members.begin(), members.end(), added), members.end())
-        << testing::PrintToString(members);
-    EXPECT_TRUE(Exists(added));
+  const std::vector<std::string> added = AddMembersAndExpectOneInEveryGroup(
+      3, [](const std::string& group) { return "C:\\BACKUP\\REDO0" + group + ".LOG"; });
+  for (const std::string& member : added) {
+    EXPECT_TRUE(Exists(member));
   }
   EXPECT_EQ(FileList, (std::vector<std::string>{
                           "1:C:\\oracle\\oradata\\ORCL\\REDO01.LOG=C:\\BACKUP\\REDO01.LOG",

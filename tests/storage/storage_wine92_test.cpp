@@ -52,20 +52,8 @@ TEST_F(Storage92UnderWine, ControlFileCopyOpensWithTheCopyLastInTheList) {
 }
 
 TEST_F(Storage92UnderWine, EveryGroupGetsAMemberInTheBackupDirectory) {
-  LogGroupList = GroupNumbers(State());
-  ASSERT_EQ(LogGroupList.size(), 3u);
-  ASSERT_EQ(ConnectDatabase(), kDatabaseConnected);
-  ASSERT_EQ(AddRedoLogMembers(), 0) << testing::PrintToString(Entries());
-
-  const standin::InstanceState state = State();
-  EXPECT_EQ(state.status, standin::Status::Open);
-  EXPECT_FALSE(state.restricted);
-  for (const std::string& group : LogGroupList) {
-    const std::string added = "C:\\BACKUP\\REDO0" + group + ".LOG";
-    const std::vector<std::string> members = LogFileMembers(group);
-    EXPECT_NE(std::find(members.begin(), members.end(), added), members.end())
-        << testing::PrintToString(members);
-  }
+  AddMembersAndExpectOneInEveryGroup(
+      3, [](const std::string& group) { return "C:\\BACKUP\\REDO0" + group + ".LOG"; });
   EXPECT_EQ(FileList.size(), 3u);
   EXPECT_TRUE(Exists("svr.log"));
   EXPECT_TRUE(platform::fake::View().boxes.empty());

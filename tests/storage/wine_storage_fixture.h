@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "session/data_module.h"
+#include "storage/redo_log_members.h"
 #include "wine_script_fixture.h"
 
 namespace testing_support {
@@ -53,6 +55,30 @@ class WineStorageFixture : public WineScriptFixture {
     }
     dm.Query.Close();
     return members;
+  }
+
+  // Adds the members on a server with the given number of groups and checks
+  // that it opens unrestricted with a member of every group named as
+  // newMember(group) says. Gives those members' paths.
+  template <typename NewMember>
+  std::vector<std::string> AddMembersAndExpectOneInEveryGroup(std::size_t groups,
+                                                              NewMember newMember) {
+    std::vector<std::string> added;
+    LogGroupList = GroupNumbers(State());
+    EXPECT_EQ(LogGroupList.size(), groups);
+    EXPECT_EQ(ConnectDatabase(), kDatabaseConnected);
+    EXPECT_EQ(AddRedoLogMembers(), 0) << testing::PrintToString(Entries());
+
+    const standin::InstanceState state = State();
+    EXPECT_EQ(state.status, standin::Status::Open);
+    EXPECT_FALSE(state.restricted);
+    for (const std::string& group : LogGroupList) {
+      added.push_back(newMember(group));
+      const std::vector<std::string> members = LogFileMembers(group);
+      EXPECT_NE(std::find(members.begin(), members.end(), added.back()), members.end())
+          << testing::PrintToString(members);
+    }
+    return added;
   }
 
   bool ErrorBoxShown(const std::string& text) const {
