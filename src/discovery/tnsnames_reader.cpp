@@ -9,6 +9,7 @@
 #include "app/run_state.h"
 #include "common/text_rules.h"
 #include "discovery/registry_settings.h"
+#include "discovery/tnsnames_keywords.h"
 #include "journal/journal.h"
 #include "platform/file_queries.h"
 #include "platform/message_box.h"
@@ -22,31 +23,48 @@ namespace {
 // in between, as it runs for several words of every alias.
 enum class Separators { Alias, Value };
 
-bool IsSeparator(char c, Separators which) {
-  return c == ' ' || c == '\n' || c == '\r' || c == '=' ||
-         (which == Separators::Value && (c == ')' || c == '('));
+// For each character: bit 1 when it is a separator, bit 2 when it is trimmed.
+using CharacterClasses = std::array<unsigned char, 256>;
+constexpr unsigned char kSeparator = 1;
+constexpr unsigned char kTrimmed = 2;
+
+constexpr CharacterClasses Classes(Separators which) {
+  CharacterClasses classes{};
+  for (int c = 0; c < 33; ++c) {
+    classes[c] = kTrimmed;
+  }
+  std::string_view separators = which == Separators::Alias ? " \n\r=" : " \n\r=()";
+  for (char c : separators) {
+    classes[static_cast<unsigned char>(c)] = kSeparator | kTrimmed;
+  }
+  return classes;
 }
 
-bool Trimmed(char c, Separators which) {
-  return IsSeparator(c, which) || static_cast<unsigned char>(c) < 33;
-}
-
-void AppendCleaned(std::string& to, std::string_view text, Separators which) {
+template <Separators which>
+void AppendCleaned(std::string& to, std::string_view text) {
+  static constexpr CharacterClasses kClasses = Classes(which);
+  const auto is = [](char c, unsigned char what) {
+    return (kClasses[static_cast<unsigned char>(c)] & what) != 0;
+  };
   std::size_t first = 0;
   std::size_t last = text.size();
-  while (first < last && Trimmed(text[first], which)) {
+  while (first < last && is(text[first], kTrimmed)) {
     ++first;
   }
-  while (last > first && Trimmed(text[last - 1], which)) {
+  while (last > first && is(text[last - 1], kTrimmed)) {
     --last;
   }
   const std::size_t start = to.size();
   to.append(text.substr(first, last - first));
   for (std::size_t i = start; i < to.size(); ++i) {
-    if (IsSeparator(to[i], which)) {
+    if (is(to[i], kSeparator)) {
       to[i] = ' ';
     }
   }
+}
+
+char UpperAZ(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // Equal to the text after a to z were turned into A to Z.
@@ -55,13 +73,41 @@ bool EqualsUpperCaseAZ(std::string_view text, std::string_view upper) {
     return false;
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c =
-        text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-    if (c != upper[i]) {
+    if (UpperAZ(text[i]) != upper[i]) {
       return false;
     }
   }
   return true;
+}
+
+// Whether what stands in the text after a to z in the text were turned into
+// A to Z, as Pos(what, UpperCaseAZ(text)) != 0 tells, without the copy: the
+// start-up match looks at every entry of the file.
+bool InUpperCaseAZ(std::string_view what, std::string_view text) {
+  if (what.empty()) {
+    return false;
+  }
+  const char first = what.front();
+  if (first >= 'a' && first <= 'z') {
+    return false;  // the upper-cased text holds no such letter
+  }
+  // Where the first character may stand: a letter A to Z in either case,
+  // anything else as it is, found by a quick search.
+  const bool letter = first >= 'A' && first <= 'Z';
+  for (std::size_t at = 0; at + what.size() <= text.size(); ++at) {
+    if (!letter) {
+      at = text.find(first, at);
+      if (at == std::string_view::npos || at + what.size() > text.size()) {
+        return false;
+      }
+    } else if (UpperAZ(text[at]) != first) {
+      continue;
+    }
+    if (EqualsUpperCaseAZ(text.substr(at, what.size()), what)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // The text from the second character after the word at wordPos up to (not
@@ -76,60 +122,6 @@ std::string_view ValueAfterWord(std::string_view line, std::size_t wordPos, std:
   return line.substr(start - 1, end - start);
 }
 
-// Where the keywords first stand in a line (from 1; 0 when absent), as Pos
-// would find each of them, in one pass over the line instead of one search a
-// word: the reader looks at every line of a file that may hold thousands.
-struct LineWords {
-  std::size_t description = 0;
-  std::size_t serviceName = 0;
-  std::size_t sid = 0;
-  std::size_t host = 0;
-  std::size_t port = 0;
-  std::size_t brackets = 0;  // "))"
-};
-
-LineWords FindWords(std::string_view line) {
-  // The first letters of the words; every other character is passed over.
-  static constexpr auto kStarts = [] {
-    std::array<bool, 256> starts{};
-    for (unsigned char c : {'D', 'S', 'H', 'P', ')'}) {
-      starts[c] = true;
-    }
-    return starts;
-  }();
-  LineWords words;
-  const auto at = [&](std::size_t i, std::string_view word, std::size_t& found) {
-    if (found == 0 && line.size() - i >= word.size() && line[i + 1] == word[1] &&
-        line.compare(i, word.size(), word) == 0) {
-      found = i + 1;
-    }
-  };
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (!kStarts[static_cast<unsigned char>(line[i])]) {
-      continue;
-    }
-    switch (line[i]) {
-      case 'D':
-        at(i, "DESCRIPTION", words.description);
-        break;
-      case 'S':
-        at(i, "SERVICE_NAME", words.serviceName);
-        at(i, "SID", words.sid);
-        break;
-      case 'H':
-        at(i, "HOST", words.host);
-        break;
-      case 'P':
-        at(i, "PORT", words.port);
-        break;
-      default:
-        at(i, "))", words.brackets);
-        break;
-    }
-  }
-  return words;
-}
-
 void StopStartUp(const std::string& line) {
   WriteJournal(line, kJournalError);
   MF->Button2.SetEnabled(false);
@@ -140,25 +132,25 @@ void StopStartUp(const std::string& line) {
 TnsNamesParser::TnsNamesParser(std::string hostAddress, std::string computerName)
     : hostAddress_(std::move(hostAddress)), computerName_(std::move(computerName)) {}
 
-void TnsNamesParser::FeedLine(const std::string& line) {
+void TnsNamesParser::FeedLine(std::string&& line) {
   const LineWords words = FindWords(line);
   if (words.description != 0) {
     // The alias stands on the line before: "ORCL.WORLD =".
     entry_.clear();
-    AppendCleaned(entry_, previousLine_, Separators::Alias);
+    AppendCleaned<Separators::Alias>(entry_, previousLine_);
     entry_ += ':';
   }
   if (!entry_.empty()) {
     if (words.host != 0) {
       host_.clear();
-      AppendCleaned(host_, ValueAfterWord(line, words.host, 4, words.port), Separators::Value);
+      AppendCleaned<Separators::Value>(host_, ValueAfterWord(line, words.host, 4, words.port));
       if (host_ == hostAddress_ || EqualsUpperCaseAZ(host_, computerName_)) {
         entry_ += host_;
       }
       entry_ += ':';
     }
     if (words.port != 0) {
-      AppendCleaned(entry_, ValueAfterWord(line, words.port, 4, words.brackets), Separators::Value);
+      AppendCleaned<Separators::Value>(entry_, ValueAfterWord(line, words.port, 4, words.brackets));
     }
   }
   if (!entry_.empty() && words.serviceName != 0) {
@@ -167,7 +159,7 @@ void TnsNamesParser::FeedLine(const std::string& line) {
   if (!entry_.empty() && words.sid != 0) {
     FinishEntry(line, words.sid, 3);
   }
-  previousLine_.assign(line);
+  previousLine_.swap(line);
 }
 
 void TnsNamesParser::FinishEntry(const std::string& line, std::size_t wordPos,
@@ -175,10 +167,11 @@ void TnsNamesParser::FinishEntry(const std::string& line, std::size_t wordPos,
   // The rest of the line after the word (positions from 1).
   const std::string_view rest = std::string_view(line).substr(wordPos - 1 + wordLength);
   entry_ += ':';
-  AppendCleaned(entry_, rest, Separators::Value);
+  AppendCleaned<Separators::Value>(entry_, rest);
   // An empty field, such as the host of another computer, drops the entry.
+  // A copy, so that entry_ keeps its buffer for the next alias.
   if (entry_.find("::") == std::string::npos) {
-    entries_.push_back(std::move(entry_));
+    entries_.push_back(entry_);
   }
   entry_.clear();
 }
@@ -227,10 +220,10 @@ int ReadTnsNames() {
   TnsNamesParser parser(HostAddress, ComputerName);
   std::string line;
   while (file->ReadPiece(kTnsNamesPieceChars, line)) {
-    parser.FeedLine(line);
+    parser.FeedLine(std::move(line));
   }
-  for (const std::string& entry : parser.Entries()) {
-    MF->ComboBox2.AddItem(entry);
+  for (std::string& entry : parser.TakeEntries()) {
+    MF->ComboBox2.AddItem(std::move(entry));
   }
   return 0;
 }
@@ -244,13 +237,10 @@ bool MatchConnectString() {
   const std::string instance = MF->ComboBox1.Text();
   const std::string fieldStart = std::string(":").append(instance);
   int match = -1;
-  std::string upper;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    upper.assign(entries[i]);
-    upper = UpperCaseAZ(std::move(upper));  // the buffer is reused, not copied
-    const bool namesInstance = Pos(fieldStart, upper) != 0;
-    const bool local = Pos(HostAddress, upper) != 0 || Pos(ComputerName, upper) != 0;
-    if (namesInstance && local) {
+    const std::string& entry = entries[i];
+    if (InUpperCaseAZ(fieldStart, entry) &&
+        (InUpperCaseAZ(HostAddress, entry) || InUpperCaseAZ(ComputerName, entry))) {
       match = static_cast<int>(i);
     }
   }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Lines are read in pieces of at most this many characters.
@@ -14,10 +15,13 @@ class TnsNamesParser {
  public:
   TnsNamesParser(std::string hostAddress, std::string computerName);
 
-  void FeedLine(const std::string& line);
+  // Takes the line over: the string passed in is left with the buffer of an
+  // earlier line, so reading the next line into it allocates nothing.
+  void FeedLine(std::string&& line);
 
   // The local entries finished so far, in file order.
   const std::vector<std::string>& Entries() const { return entries_; }
+  std::vector<std::string> TakeEntries() { return std::move(entries_); }
 
  private:
   void FinishEntry(const std::string& line, std::size_t wordPos, std::size_t wordLength);

@@ -40,6 +40,11 @@ void TComboBox::AddItem(const std::string& item) {
   Changed(ControlProperty::Items);
 }
 
+void TComboBox::AddItem(std::string&& item) {
+  items_.push_back(std::move(item));
+  Changed(ControlProperty::Items);
+}
+
 void TComboBox::ClearItems() {
   items_.clear();
   itemIndex_ = -1;

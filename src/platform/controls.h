@@ -108,6 +108,7 @@ class TComboBox : public TControl {
  public:
   const std::vector<std::string>& Items() const { return items_; }
   void AddItem(const std::string& item);
+  void AddItem(std::string&& item);
   void ClearItems();
 
   // -1 when no item is selected.

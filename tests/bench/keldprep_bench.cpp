@@ -84,29 +84,33 @@ void ReadLineByLine(const fs::path& path) {
   }
 }
 
+// The start-up read of a file of that many aliases, the best of runs. With
+// lineByLine, the plain line-by-line read of the same file is timed too, each
+// of its runs right after one of the reader's, so that a slow spell of a
+// shared machine weighs on both figures alike.
 double StartUpRead(const fs::path& file, int aliases, double* lineByLine) {
   WriteFile(file, TnsNames(aliases));
-  const int runs = aliases >= 100000 ? 3 : 7;
-  TMF* form = nullptr;
-  const double reader = Best(
-      runs,
-      [&] {
-        delete form;
-        form = new TMF;
-        MF = form;
-        MF->ComboBox1.SetText("ORCL");
-      },
-      [&] {
-        if (ReadTnsNames() != 0 || !MatchConnectString() || ConnectString != "ORCL") {
-          std::fprintf(stderr, "the start-up read failed\n");
-          std::exit(1);
-        }
-      });
-  delete form;
-  MF = nullptr;
+  const int runs = aliases >= 100000 ? 3 : 15;
+  double reader = 1e9;
+  double plain = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    TMF form;
+    MF = &form;
+    MF->ComboBox1.SetText("ORCL");
+    reader =
+        std::min(reader, Seconds([&] {
+                   if (ReadTnsNames() != 0 || !MatchConnectString() || ConnectString != "ORCL") {
+                     std::fprintf(stderr, "the start-up read failed\n");
+                     std::exit(1);
+                   }
+                 }));
+    MF = nullptr;
+    if (lineByLine != nullptr) {
+      plain = std::min(plain, Seconds([&] { ReadLineByLine(file); }));
+    }
+  }
   if (lineByLine != nullptr) {
-    *lineByLine = Best(
-        runs, [] {}, [&] { ReadLineByLine(file); });
+    *lineByLine = plain;
   }
   return reader;
 }

@@ -1,6 +1,7 @@
 // Native backend: text files that behave as the Windows C runtime's text mode
 // does, so that files on disk match the target byte for byte. "\n" is written
-// as CR LF; reading folds CR LF to "\n" and stops at a Ctrl-Z.
+// as CR LF; reading (the shared piece reader) folds CR LF to "\n" and stops at
+// a Ctrl-Z.
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,8 +15,6 @@
 
 namespace platform {
 namespace {
-
-constexpr char kCtrlZ = 0x1A;
 
 class PosixTextFile : public TextFile {
  public:
@@ -51,8 +50,9 @@ class PosixTextFile : public TextFile {
   }
 
   bool ReadPiece(std::size_t maxChars, std::string& piece) override {
-    return reader_.Read(maxChars, piece,
-                        [this](char* to, std::size_t room) { return Fill(to, room); });
+    return reader_.Read(maxChars, piece, [this](char* to, std::size_t room) {
+      return std::fread(to, 1, room, file_);
+    });
   }
 
   bool Failed() const override { return std::ferror(file_) != 0; }
@@ -60,66 +60,9 @@ class PosixTextFile : public TextFile {
   bool Commit() override { return std::fflush(file_) == 0 && fsync(fileno(file_)) == 0; }
 
  private:
-  // Up to room characters as text mode delivers them: each CR LF pair becomes
-  // "\n" (a CR at the end of a block waits for the next one), and the text
-  // ends at a Ctrl-Z. 0 only at the end or on a read error.
-  std::size_t Fill(char* to, std::size_t room) {
-    std::size_t out = 0;
-    while (out == 0 && !ended_) {
-      const bool loneCrWaits = end_ - next_ == 1 && raw_[next_] == '\r' && !rawEnded_;
-      if (next_ == end_ || loneCrWaits) {
-        const std::size_t kept = end_ - next_;
-        raw_.resize(kRawChars);
-        std::memmove(raw_.data(), raw_.data() + next_, kept);
-        const std::size_t got = std::fread(raw_.data() + kept, 1, raw_.size() - kept, file_);
-        rawEnded_ = got == 0;
-        next_ = 0;
-        end_ = kept + got;
-      }
-      while (next_ < end_ && out < room) {
-        // Plain bytes up to the next CR or Ctrl-Z go across in one copy.
-        const std::size_t span = std::min(end_ - next_, room - out);
-        std::size_t plain = span;
-        if (const void* cr = std::memchr(raw_.data() + next_, '\r', plain)) {
-          plain = static_cast<const char*>(cr) - (raw_.data() + next_);
-        }
-        if (const void* z = std::memchr(raw_.data() + next_, kCtrlZ, plain)) {
-          plain = static_cast<const char*>(z) - (raw_.data() + next_);
-        }
-        std::memcpy(to + out, raw_.data() + next_, plain);
-        out += plain;
-        next_ += plain;
-        if (next_ == end_ || out == room) {
-          break;
-        }
-        const char c = raw_[next_];
-        if (c == kCtrlZ) {
-          ended_ = true;
-          break;
-        }
-        if (next_ + 1 == end_ && !rawEnded_) {
-          break;  // a CR whose partner, if any, is in the next block
-        }
-        if (next_ + 1 < end_ && raw_[next_ + 1] == '\n') {
-          ++next_;  // CR LF gives "\n"
-        }
-        to[out++] = raw_[next_++];
-      }
-      if (next_ == end_ && rawEnded_) {
-        ended_ = true;
-      }
-    }
-    return out;
-  }
-
   static constexpr std::size_t kRawChars = 64 * 1024;
 
   std::FILE* file_;
-  std::vector<char> raw_;
-  std::size_t next_ = 0;  // first byte of raw_ not yet delivered
-  std::size_t end_ = 0;   // end of the bytes read into raw_
-  bool rawEnded_ = false;
-  bool ended_ = false;
   TextPieceReader reader_;
 };
 

@@ -1,4 +1,6 @@
-// Win32 backend: text files in the C runtime's own text mode.
+// Win32 backend: text files written in the C runtime's own text mode, and read
+// as raw bytes through the shared piece reader, which folds line ends as that
+// text mode does while copying each piece only once.
 #include <io.h>
 
 #include <cstdio>
@@ -20,7 +22,6 @@ class RuntimeTextFile : public TextFile {
   }
 
   bool ReadPiece(std::size_t maxChars, std::string& piece) override {
-    // The runtime's text mode folds CR LF and stops at Ctrl-Z in fread too.
     return reader_.Read(maxChars, piece, [this](char* to, std::size_t room) {
       return std::fread(to, 1, room, file_);
     });
@@ -38,13 +39,13 @@ class RuntimeTextFile : public TextFile {
 const char* ModeText(TextFileMode mode) {
   switch (mode) {
     case TextFileMode::Read:
-      return "rt";
+      return "rb";
     case TextFileMode::Append:
       return "at";
     case TextFileMode::Create:
       return "wt";
   }
-  return "rt";
+  return "rb";
 }
 
 }  // namespace
