@@ -117,19 +117,11 @@ LineWords FindWords(std::string_view line) {
     return words;
   }
   // Blocks read one character past their last position, so the last block
-  // ends with the line and may overlap the one before; its positions that the
-  // block before has seen are left out.
+  // ends with the line and may overlap the one before. A place looked at
+  // twice changes nothing: a word found there is already taken.
   const std::size_t lastBlockAt = line.size() - kBlockChars - 1;
-  std::size_t seen = 0;
   for (std::size_t at = 0;; at = std::min(at + kBlockChars, lastBlockAt)) {
-    BlockStarts starts = PossibleStarts(line.data() + at);
-    const std::size_t skip = seen - at;
-    if (skip >= 8) {
-      starts.halves[0] = 0;
-      starts.halves[1] &= ~std::uint64_t{0} << ((skip - 8) * 8);
-    } else {
-      starts.halves[0] &= ~std::uint64_t{0} << (skip * 8);
-    }
+    const BlockStarts starts = PossibleStarts(line.data() + at);
     for (std::size_t half = 0; half < 2; ++half) {
       for (std::uint64_t bytes = starts.halves[half]; bytes != 0;) {
         const std::size_t lane = static_cast<std::size_t>(std::countr_zero(bytes)) / 8;
@@ -144,6 +136,5 @@ LineWords FindWords(std::string_view line) {
     if (at == lastBlockAt) {
       return words;
     }
-    seen = at + kBlockChars;
   }
 }

@@ -69,6 +69,12 @@ TEST(TnsNamesParser, ListsLocalAliasesOnly) {
        "A =\n(DESCRIPTION = (ADDRESS = (HOST = myhost)(PORT = 1)))\n"
        "B =\n(DESCRIPTION = (ADDRESS = (HOST = myhost)(PORT = 2)))\n(SID = B)\n",
        {"B:myhost:2:B"}},
+      {"separators inside a value become blanks",
+       Replace(layout, "(SERVICE_NAME = ORCL)", "(SID = ORCL)(SERVER = DEDICATED)"),
+       {"ORCL.WORLD:myhost:1521:ORCL  SERVER   DEDICATED"}},
+      {"brackets stay in the alias, its = becomes a blank",
+       Replace(layout, "ORCL.WORLD =", "ORCL(A)=WORLD ="),
+       {"ORCL(A) WORLD:myhost:1521:ORCL"}},
       {"no alias line content",
        "(DESCRIPTION = (ADDRESS = (HOST = myhost)(PORT = 1)))\n(SID = X)\n",
        {":myhost:1:X"}},

@@ -15,11 +15,13 @@
 #include "app/main_form.h"
 #include "app/run_state.h"
 #include "common/text_rules.h"
+#include "discovery/tnsnames_keywords.h"
 #include "discovery/tnsnames_reader.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fixed_clock.h"
 #include "platform/fake/scripted_view.h"
+#include "support/line_words_model.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string computer = UpperCaseAZ(fuzz::NextField(input));
   const std::string instance = fuzz::NextField(input);
   fuzz::WriteBytes(kFile, input);
+  // The one-pass keyword search finds what one plain search a word finds.
+  FUZZ_CHECK(testing_support::SameWords(FindWords(input), testing_support::PlainLineWords(input)));
 
   std::remove("ou310303.log");
   ResetProgramState();
@@ -72,7 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(Count(entry, ":") >= 2);
   }
 
+  // The plain rule of the match: the last entry that, in capitals, holds ":"
+  // and the instance, and the host address or the computer name.
+  int expected = -1;
+  const auto holds = [](const std::string& text, const std::string& what) {
+    return !what.empty() && text.find(what) != std::string::npos;
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string upper = UpperCaseAZ(entries[i]);
+    if (holds(upper, ":" + instance) && (holds(upper, address) || holds(upper, computer))) {
+      expected = static_cast<int>(i);
+    }
+  }
+
   const bool matched = MatchConnectString();
+  FUZZ_CHECK(matched == (expected >= 0));
+  if (matched && !instance.empty()) {
+    FUZZ_CHECK(form.ComboBox2.ItemIndex() == expected);
+  }
   FUZZ_CHECK(matched == form.Button2.Enabled());
   if (entries.empty()) {
     FUZZ_CHECK(!matched);

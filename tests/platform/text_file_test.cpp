@@ -1,5 +1,6 @@
 // The same cases run against the native backend and, under Wine, against the
-// C runtime's real text mode: both must leave the same bytes on disk.
+// Windows backend, which writes through the C runtime's own text mode: both
+// must leave the same bytes on disk and read them back alike.
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
