@@ -19,36 +19,64 @@ if [[ "${1:-}" == --inside ]]; then
   cp "$root/build/windows/product/src/keldprepc.exe" "$drive_c/KELDPREP/"
   cd "$drive_c/KELDPREP"
   # The program's own process is the Wine process whose first argument names
-  # it (the "wine" launcher's is "wine"); its user and system ticks are
-  # sampled until it ends.
+  # it (the "wine" launcher's is "wine"). The processes it forks to start the
+  # utilities carry the same arguments until they turn into the utility; their
+  # time is the utilities' and is left out. The time each thread of the
+  # program has run is sampled until it ends: the scheduler's own count (in
+  # milliseconds, to the microsecond) where the kernel has it, else the
+  # user and system ticks.
   python3 - <<'PY'
 import os, subprocess, time
+
+def first_argument(pid):
+    with open(f"/proc/{pid}/cmdline", "rb") as f:
+        return f.read().split(b"\0")[0].lower().split(b"\\")[-1]
+
+def parent(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()[1]
+
+def thread_seconds(pid, tid):
+    try:
+        with open(f"/proc/{pid}/task/{tid}/sched") as f:
+            for line in f:
+                if line.startswith("se.sum_exec_runtime"):
+                    return float(line.split(":")[1]) / 1000
+    except OSError:
+        pass
+    with open(f"/proc/{pid}/task/{tid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+program = b"keldprepc.exe"
 start = time.monotonic()
 run = subprocess.Popen(["wine", "keldprepc.exe", "--backup-dir", "C:\\BACKUP"],
                        stdin=subprocess.PIPE, stdout=open("run.txt", "wb"),
                        stderr=subprocess.STDOUT)
 run.stdin.write(b"change_on_install\r\n")
 run.stdin.close()
-ticks = {}
+main = None
+seconds = {}
 while run.poll() is None:
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                first = f.read().split(b"\0")[0]
-            if first.lower().split(b"\\")[-1] != b"keldprepc.exe":
-                continue
-            with open(f"/proc/{pid}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            ticks[pid] = int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
-    time.sleep(0.02)
+    try:
+        if main is None:
+            for pid in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    if first_argument(pid) == program and first_argument(parent(pid)) != program:
+                        main = pid
+                        break
+                except OSError:
+                    pass
+        if main is not None:
+            for tid in os.listdir(f"/proc/{main}/task"):
+                seconds[tid] = thread_seconds(main, tid)
+    except OSError:
+        pass
+    time.sleep(0.005)
 wall = time.monotonic() - start
-cpu = sum(ticks.values()) / os.sysconf("SC_CLK_TCK")
+cpu = sum(seconds.values())
 print(f"whole preparation of a stand-in 9.2 server through keldprepc.exe (exit {run.returncode}): "
-      f"the program {cpu:.2f} s of {wall:.2f} s, {100 * cpu / wall:.1f}% (goal under 10%)")
+      f"the program {cpu * 1000:.0f} ms of {wall:.2f} s, {100 * cpu / wall:.1f}% (goal under 10%)")
 PY
   exit 0
 fi

@@ -25,9 +25,19 @@ std::string ExecutableDirectory() {
 }
 
 std::string LocaleUpperCase(const std::string& text) {
-  std::string upper = text;
-  if (!upper.empty()) {
-    CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+  if (text.empty()) {
+    return text;
+  }
+  // As CharUpperBuffA does it: the text read in the system's ANSI code page
+  // and cased by the default (file system) rules, so "i" always becomes "I".
+  // LCMapStringA is in kernel32, so the console program needs nothing of the
+  // window system. A result of another length (or none) leaves the text as
+  // it was rather than cut or padded.
+  const int length = static_cast<int>(text.size());
+  std::string upper(text.size(), '\0');
+  if (LCMapStringA(LOCALE_SYSTEM_DEFAULT, LCMAP_UPPERCASE, text.data(), length, upper.data(),
+                   length) != length) {
+    return text;
   }
   return upper;
 }

@@ -1,6 +1,9 @@
-// The program reads text files as raw bytes through its own piece reader.
-// Here, under Wine, that reader and the model the native tests hold it to are
-// checked against the C runtime's own text mode on the same files.
+// Rules the program follows by itself where the system has its own way, held
+// against the system under Wine: text files read as raw bytes through the
+// program's piece reader against the C runtime's text mode, and the locale's
+// upper case through LCMapStringA against CharUpperBuffA.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
 #include "platform/text_file.h"
 #include "support/temp_dir.h"
 #include "support/text_mode_model.h"
@@ -83,6 +87,23 @@ TEST(TextModeUnderWine, ReaderAndModelReadAsTheRuntime) {
     ASSERT_EQ(ReadPieces("in.txt", 7), testing_support::TextModePieces(bytes, 7))
         << "pieces differ on a file of " << bytes.size() << " bytes";
   }
+}
+
+TEST(LocaleUpperCaseUnderWine, MapsEveryCharacterAsCharUpperBuffA) {
+  std::string all;
+  for (int c = 1; c < 256; ++c) {
+    all.push_back(static_cast<char>(c));
+  }
+  std::string expected = all;
+  CharUpperBuffA(expected.data(), static_cast<DWORD>(expected.size()));
+  const std::string upper = platform::LocaleUpperCase(all);
+  std::printf("system ANSI code page %u\n", GetACP());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(static_cast<unsigned char>(upper[i]), static_cast<unsigned char>(expected[i]))
+        << "character " << static_cast<int>(static_cast<unsigned char>(all[i])) << " in code page "
+        << GetACP();
+  }
+  EXPECT_EQ(platform::LocaleUpperCase("c:\\archive\\oradata"), "C:\\ARCHIVE\\ORADATA");
 }
 
 }  // namespace
