@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,23 +15,12 @@ namespace {
 
 using testing_support::TextModePieces;
 
-// All pieces of the bytes, the file giving at most chunk bytes a read.
 std::vector<std::string> ReadInChunks(const std::string& bytes, std::size_t maxChars,
                                       std::size_t chunk) {
-  platform::TextPieceReader reader;
-  std::size_t offset = 0;
-  const auto readRaw = [&](char* to, std::size_t room) {
-    const std::size_t n = std::min({room, chunk, bytes.size() - offset});
-    std::memcpy(to, bytes.data() + offset, n);
-    offset += n;
-    return n;
-  };
-  std::vector<std::string> pieces;
-  std::string piece;
-  while (reader.Read(maxChars, piece, readRaw)) {
-    pieces.push_back(piece);
-  }
-  EXPECT_TRUE(piece.empty());
+  bool leftOver = false;
+  std::vector<std::string> pieces =
+      testing_support::PiecesReadInChunks(bytes, maxChars, chunk, &leftOver);
+  EXPECT_FALSE(leftOver);
   return pieces;
 }
 

@@ -1,12 +1,16 @@
 // A plain model of reading a file in the Windows C runtime's text mode, to
 // check the block-wise piece reader against: the whole text first, then the
-// pieces cut from it.
+// pieces cut from it. And the reader itself driven over bytes in memory.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/text_piece.h"
 
 namespace testing_support {
 
@@ -42,6 +46,30 @@ inline std::vector<std::string> TextModePieces(std::string_view bytes, std::size
       break;  // maxChars 0 and no line end to take
     }
     pieces.push_back(piece);
+  }
+  return pieces;
+}
+
+// All pieces the program's reader cuts from the bytes, the file giving at most
+// chunk bytes a read; leftOver tells whether the last, failed read left
+// anything in the piece.
+inline std::vector<std::string> PiecesReadInChunks(std::string_view bytes, std::size_t maxChars,
+                                                   std::size_t chunk, bool* leftOver = nullptr) {
+  platform::TextPieceReader reader;
+  std::size_t offset = 0;
+  const auto readRaw = [&](char* to, std::size_t room) {
+    const std::size_t n = std::min({room, chunk, bytes.size() - offset});
+    std::memcpy(to, bytes.data() + offset, n);
+    offset += n;
+    return n;
+  };
+  std::vector<std::string> pieces;
+  std::string piece;
+  while (reader.Read(maxChars, piece, readRaw)) {
+    pieces.push_back(piece);
+  }
+  if (leftOver != nullptr) {
+    *leftOver = !piece.empty();
   }
   return pieces;
 }
