@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Figure of a whole preparation through the console program: keldprepc.exe
 # prepares a provisioned stand-in 9.2 server that needs everything, under
-# Wine; the program's own CPU time (its process, user and system) is set
-# against the wall time of the run, the rest being the utilities, the
-# stand-in and Wine's own processes. Printed, never asserted.
+# Wine; the time the program's own process ran is set against the wall time
+# of the run, the rest being the utilities, the stand-in and Wine's own
+# processes. Five runs, each on a freshly provisioned server, and their
+# median: on a shared machine one run can differ from the next by half.
+# Printed, never asserted.
 #
 #   tests/bench/console_run.sh            build, provision, measure
 #   tests/bench/console_run.sh --inside   (in the provisioned prefix)
@@ -94,5 +96,12 @@ service=$(find build/windows/testbed -name oracle_standin_service.exe | head -n 
 mkdir -p build/bench
 trap 'bash tests/wine/prefix.sh stop >/dev/null 2>&1' EXIT
 bash tests/wine/prefix.sh start >/dev/null 2>&1
-bash tests/wine/with_provisioned_prefix.sh testbed/scenarios/ora92_needs_everything "$service" -- \
-  bash tests/bench/console_run.sh --inside
+runs=()
+for run in 1 2 3 4 5; do
+  line=$(bash tests/wine/with_provisioned_prefix.sh testbed/scenarios/ora92_needs_everything \
+    "$service" -- bash tests/bench/console_run.sh --inside 2>/dev/null | tail -n 1)
+  echo "run $run: $line"
+  runs+=("$(sed -n 's/.*, \([0-9.]*\)% (goal.*/\1/p' <<<"$line")")
+done
+median=$(printf '%s\n' "${runs[@]}" | sort -g | sed -n 3p)
+echo "whole preparation of a stand-in 9.2 server through keldprepc.exe, median of 5 runs: ${median}% (goal under 10%)"
