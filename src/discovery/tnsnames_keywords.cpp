@@ -51,25 +51,30 @@ void TakeWord(std::string_view line, std::size_t at, LineWords& words) {
   }
 }
 
-// A position whose first two characters are those of a keyword: as no two
-// keywords begin alike, bits names one.
+// A position whose first two characters are those of the keywords in bits.
 void TakeWords(std::string_view line, std::size_t at, unsigned bits, LineWords& words) {
   static_assert(kKeywords.size() == 6);
-  switch (std::countr_zero(bits)) {
-    case 0:
-      return TakeWord<0>(line, at, words);
-    case 1:
-      return TakeWord<1>(line, at, words);
-    case 2:
-      return TakeWord<2>(line, at, words);
-    case 3:
-      return TakeWord<3>(line, at, words);
-    case 4:
-      return TakeWord<4>(line, at, words);
-    case 5:
-      return TakeWord<5>(line, at, words);
-    default:
-      return;
+  for (; bits != 0; bits &= bits - 1) {
+    switch (std::countr_zero(bits)) {
+      case 0:
+        TakeWord<0>(line, at, words);
+        break;
+      case 1:
+        TakeWord<1>(line, at, words);
+        break;
+      case 2:
+        TakeWord<2>(line, at, words);
+        break;
+      case 3:
+        TakeWord<3>(line, at, words);
+        break;
+      case 4:
+        TakeWord<4>(line, at, words);
+        break;
+      default:
+        TakeWord<5>(line, at, words);
+        break;
+    }
   }
 }
 
