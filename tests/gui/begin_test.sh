@@ -59,32 +59,17 @@ fail() {
   exit 1
 }
 
-for tool in xdotool import convert wine; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-
-mkdir -p "$artifacts"
-artifacts=$(realpath "$artifacts")
-
-display_file="$WINEPREFIX.display"
-[[ -f "$display_file" ]] || fail "no display recorded in $display_file"
-DISPLAY=$(cat "$display_file")
-export DISPLAY
+# shellcheck source=tests/gui/gui_common.sh
+source "$(dirname "$0")/gui_common.sh"
+gui_require_tools
+gui_prepare_artifacts
+gui_use_run_display
 echo "$scenario on display $DISPLAY"
 
 drive_c="$WINEPREFIX/drive_c"
 # The program's folder: its log file, KELDAR.INI and the saved parameters land
 # here, as C:\KELDPREP in the expected journals.
 program_dir="$drive_c/KELDPREP"
-
-app_pid=""
-cleanup() {
-  if [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; then
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-  fi
-}
-trap cleanup EXIT
 
 probe() {
   wine "$window_probe" "$@" 2>/dev/null | tr -d '\r'

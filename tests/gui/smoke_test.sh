@@ -33,28 +33,11 @@ fail() {
   exit 1
 }
 
-for tool in xdotool import convert wine; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-
-mkdir -p "$artifacts"
-artifacts=$(realpath "$artifacts")
-
-app_pid=""
-cleanup() {
-  if [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; then
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-  fi
-}
-trap cleanup EXIT
-
-# --- The run's display ------------------------------------------------------
-# The wine prefix fixture started it together with the wineserver.
-display_file="$WINEPREFIX.display"
-[[ -f "$display_file" ]] || fail "no display recorded in $display_file (is the wine fixture running?)"
-DISPLAY=$(cat "$display_file")
-export DISPLAY
+# shellcheck source=tests/gui/gui_common.sh
+source "$(dirname "$0")/gui_common.sh"
+gui_require_tools
+gui_prepare_artifacts
+gui_use_run_display
 echo "display $DISPLAY"
 
 # --- The server's tnsnames.ora ----------------------------------------------
