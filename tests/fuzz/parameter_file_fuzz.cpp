@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "fuzz/fuzz_support.h"
 #include "paramfile/parameter_file.h"
 #include "platform/fake/scripted_view.h"
+#include "support/text_mode_model.h"
 
 namespace {
 
@@ -26,14 +28,6 @@ constexpr char kBackup[] = "initora.old";
 constexpr char kFresh[] = "init.ora.new";
 constexpr char kLog[] = "ou310303.log";
 
-#define FUZZ_CHECK(condition)                                                            \
-  do {                                                                                   \
-    if (!(condition)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                      \
-    }                                                                                    \
-  } while (false)
-
 std::string ReadBytes(const char* path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -41,23 +35,6 @@ std::string ReadBytes(const char* path) {
 
 bool Exists(const char* path) {
   return std::ifstream(path).good();
-}
-
-void WriteBytes(const char* path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The text as a text-mode read delivers it: CR LF folded, Ctrl-Z ends it.
-std::string ReadAsText(std::string_view bytes) {
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      ++i;
-    }
-    text.push_back(bytes[i]);
-  }
-  return text;
 }
 
 // The text a text-mode write was given: every line end went out as CR LF.
@@ -75,13 +52,6 @@ std::string WrittenText(std::string_view bytes) {
 std::string WithoutHashes(std::string text) {
   std::erase(text, '#');
   return text;
-}
-
-std::string_view NextField(std::string_view& input) {
-  const std::size_t end = input.find('\0');
-  const std::string_view field = input.substr(0, end);
-  input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
-  return field;
 }
 
 // The journal view's entries since the last reset.
@@ -107,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input(reinterpret_cast<const char*>(data), size);
   const int operation = static_cast<unsigned char>(input[0]) % 3;
   input.remove_prefix(1);
-  const std::string key(NextField(input));
-  const std::string newText(NextField(input));
+  const std::string key = fuzz::NextField(input);
+  const std::string newText = fuzz::NextField(input);
   const std::string bytes(input);
 
   static TMF form;
@@ -117,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::remove(kLog);
   std::remove(kFresh);
   platform::fake::ResetView();
-  WriteBytes(kPath, bytes);
-  WriteBytes(kBackup, "an older backup\r\n");
-  const std::string before = ReadAsText(bytes);
+  fuzz::WriteBytes(kPath, bytes);
+  fuzz::WriteBytes(kBackup, "an older backup\r\n");
+  const std::string before = testing_support::TextModeCharacters(bytes);
 
   FUZZ_CHECK(StripSpaces(key).find(' ') == std::string::npos);
   const std::string backupName = ParameterBackupName(key);
