@@ -28,9 +28,7 @@ std::string Copy(const std::string& text, long long start, long long count) {
 
 std::string UpperCaseAZ(std::string text) {
   for (char& c : text) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
+    c = UpperCaseAZChar(c);
   }
   return text;
 }

@@ -15,6 +15,11 @@ std::string Copy(const std::string& text, long long start, long long count);
 // The letters a to z turned into A to Z; everything else unchanged.
 std::string UpperCaseAZ(std::string text);
 
+// One character by the same rule.
+inline char UpperCaseAZChar(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // Characters with codes below 33 removed from both ends.
 std::string TrimControls(const std::string& text);
 

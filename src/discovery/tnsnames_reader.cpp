@@ -63,17 +63,13 @@ void AppendCleaned(std::string& to, std::string_view text) {
   }
 }
 
-char UpperAZ(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Equal to the text after a to z were turned into A to Z.
 bool EqualsUpperCaseAZ(std::string_view text, std::string_view upper) {
   if (text.size() != upper.size()) {
     return false;
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (UpperAZ(text[i]) != upper[i]) {
+    if (UpperCaseAZChar(text[i]) != upper[i]) {
       return false;
     }
   }
@@ -100,7 +96,7 @@ bool InUpperCaseAZ(std::string_view what, std::string_view text) {
       if (at == std::string_view::npos || at + what.size() > text.size()) {
         return false;
       }
-    } else if (UpperAZ(text[at]) != first) {
+    } else if (UpperCaseAZChar(text[at]) != first) {
       continue;
     }
     if (EqualsUpperCaseAZ(text.substr(at, what.size()), what)) {
