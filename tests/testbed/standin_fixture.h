@@ -16,6 +16,13 @@
 
 namespace standin_testing {
 
+// The Oracle homes of the shipped scenarios, one per release, and the logon
+// the product's scripts give the utility.
+inline constexpr char kHome92[] = "C:\\oracle\\ora92";
+inline constexpr char kHome81[] = "C:\\oracle\\ora81";
+inline constexpr char kHome80[] = "C:\\orant";
+inline constexpr char kSysdba[] = "sys/change_on_install@ORCL as sysdba";
+
 inline std::string ScenarioDir(const std::string& name) {
   return std::string(STANDIN_SCENARIOS_DIR) + "/" + name;
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,40 +15,21 @@
 
 namespace {
 
+using namespace standin_testing;
 using standin::Flavor;
-using standin_testing::StandinFixture;
 using testing_support::ReadBytes;
 
-const char kHome92[] = "C:\\oracle\\ora92";
-const char kHome81[] = "C:\\oracle\\ora81";
-const char kHome80[] = "C:\\orant";
-const char kSysdba[] = "sys/change_on_install@ORCL as sysdba";
-
-// Runs script (lines joined with CR LF, as the product writes it) through the
-// utility from the current folder; returns the spool file's bytes.
+// Runs script through the utility from the current folder; returns the spool
+// file's bytes.
 std::string RunUtility(Flavor flavor, const std::string& home, const std::string& logon,
                        const std::vector<std::string>& script) {
-  std::string text;
-  for (const std::string& line : script) {
-    text += line + "\r\n";
-  }
-  EXPECT_TRUE(standin::WriteWhole("C:\\sORCL.sql", text));
-  std::ostringstream console;
-  std::vector<std::string> arguments;
-  if (!logon.empty()) {
-    arguments.push_back(logon);
-  }
-  arguments.push_back("@c:\\sORCL.sql");
-  standin::UtilityMain(flavor, home, arguments, console);
+  RunUtilityScript(flavor, home, logon, script);
   return ReadBytes("svrORCL.log");
 }
 
+// The spool's expected bytes: each line ending in CR LF.
 std::string Lines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) {
-    out += line + "\r\n";
-  }
-  return out;
+  return CrLfLines(lines);
 }
 
 const std::vector<std::string> kStarted92 = {

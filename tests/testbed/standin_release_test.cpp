@@ -14,16 +14,10 @@
 
 namespace {
 
+using namespace standin_testing;
 using standin::Flavor;
-using standin_testing::CrLfLines;
-using standin_testing::RunUtilityScript;
-using standin_testing::StandinFixture;
 using testing_support::ReadBytes;
 
-const char kHome92[] = "C:\\oracle\\ora92";
-const char kHome81[] = "C:\\oracle\\ora81";
-const char kHome80[] = "C:\\orant";
-const char kSysdba[] = "sys/change_on_install@ORCL as sysdba";
 const char kInternal[] = "connect internal/change_on_install@ORCL;";
 
 std::string Spool(Flavor flavor, const std::string& home, const std::vector<std::string>& body) {

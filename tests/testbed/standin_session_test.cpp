@@ -10,13 +10,11 @@
 
 namespace {
 
+using namespace standin_testing;
 using standin::BindValue;
 using standin::DatabaseError;
 using standin::ResultSet;
 using standin::SessionTicket;
-using standin_testing::StandinFixture;
-
-const char kHome92[] = "C:\\oracle\\ora92";
 
 std::string LogOnError(const std::string& alias, const std::string& user,
                        const std::string& password, bool sysdba) {
