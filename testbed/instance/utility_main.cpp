@@ -1,0 +1,73 @@
+// The whole program of either utility: the logon and script from its
+// arguments, and SQL*Plus's logon prompt when the logon is refused.
+#include <cstdlib>
+#include <filesystem>
+
+#include "host_path.h"
+#include "utility.h"
+
+namespace standin {
+
+namespace {
+
+// How long the refused utility's logon prompt stays before the operator
+// closes it: the logon_prompt_seconds knob of any instance of the home.
+unsigned LogonPromptSeconds(const std::string& oracleHome) {
+  unsigned seconds = 3;
+  std::error_code ec;
+  std::string database = HostPath(oracleHome + "\\DATABASE");
+  for (const auto& entry : std::filesystem::directory_iterator(database, ec)) {
+    std::string name = entry.path().filename().string();
+    if (Lower(name).rfind("standin_", 0) != 0 || Lower(name).size() < 14 ||
+        Lower(name).substr(name.size() - 6) != ".state") {
+      continue;
+    }
+    InstanceState state;
+    std::string problem;
+    std::string sid = name.substr(8, name.size() - 14);
+    if (ReadState(oracleHome, sid, state, problem) && state.HasFault("logon_prompt_seconds")) {
+      return static_cast<unsigned>(std::atoi(state.faults["logon_prompt_seconds"].c_str()));
+    }
+  }
+  return seconds;
+}
+
+}  // namespace
+
+int UtilityMain(Flavor flavor, const std::string& oracleHome,
+                const std::vector<std::string>& arguments, std::ostream& console) {
+  Utility utility(flavor, oracleHome, console);
+  std::string logon;
+  std::string script;
+  for (const std::string& argument : arguments) {
+    if (!argument.empty() && argument[0] == '@') {
+      script = argument.substr(1);
+      break;
+    }
+    if (!logon.empty()) {
+      logon += " ";
+    }
+    logon += argument;
+  }
+  if (flavor == Flavor::SqlPlus && !Trim(logon).empty() && !utility.Connect(logon)) {
+    // SQL*Plus does not run the script without a session: it asks for a
+    // user name in its window until the operator closes it. The script's
+    // spool file is never opened, so an earlier one stays as it was.
+    console << "Enter user-name: ";
+    console.flush();
+    SleepMilliseconds(LogonPromptSeconds(oracleHome) * 1000u);
+    return 1;
+  }
+  if (!script.empty()) {
+    // A script without an extension is looked for as NAME.sql.
+    std::string base = script.substr(script.find_last_of("\\/:") + 1);
+    if (base.find('.') == std::string::npos) {
+      script += ".sql";
+    }
+    utility.RunScript(script);
+  }
+  utility.CloseSpool();
+  return 0;
+}
+
+}  // namespace standin
