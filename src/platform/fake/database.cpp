@@ -1,9 +1,8 @@
 // Fake backend of the database session: the test answers logons and
 // statements (fake_database.h).
 #include <algorithm>
-#include <charconv>
-#include <limits>
 
+#include "common/text_rules.h"
 #include "platform/database.h"
 #include "platform/fake/fake_database.h"
 
@@ -20,19 +19,6 @@ void ResetDatabase() {
 }
 
 }  // namespace fake
-
-namespace {
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return text;
-}
-
-}  // namespace
 
 std::string OracleClientLibraryPath(const std::string& oracleHome) {
   return oracleHome + "\\BIN\\oci.dll";
@@ -80,22 +66,6 @@ void TOraSession::Close() {
 
 bool TOraSession::Connected() const {
   return impl_->connected;
-}
-
-std::int32_t TField::AsInteger() const {
-  if (isNull_) {
-    return 0;
-  }
-  std::int64_t number = 0;
-  const char* begin = value_.data();
-  const char* end = begin + value_.size();
-  const auto [stop, problem] = std::from_chars(begin, end, number);
-  if (problem != std::errc() || stop != end || begin == end ||
-      number < std::numeric_limits<std::int32_t>::min() ||
-      number > std::numeric_limits<std::int32_t>::max()) {
-    throw EDatabaseError("'" + value_ + "' is not a valid integer value for field '" + name_ + "'");
-  }
-  return static_cast<std::int32_t>(number);
 }
 
 TOraQuery::TOraQuery(TOraSession& session) : session_(session), impl_(std::make_unique<Impl>()) {
@@ -153,7 +123,7 @@ TField TOraQuery::FieldByName(const std::string& name) const {
     // Past the last row the last row read stays current.
     const fake::FakeRow& row = impl_->rows[std::min(impl_->current, impl_->rows.size() - 1)];
     for (const auto& [column, value] : row) {
-      if (Upper(column) == Upper(name)) {
+      if (UpperCaseAZ(column) == UpperCaseAZ(name)) {
         return TField(column, value, false);
       }
     }

@@ -1,8 +1,6 @@
 // The query over the Oracle Call Interface: the statement prepared, its
 // placeholders bound, its columns defined as text, its rows fetched one by one.
 #include <algorithm>
-#include <charconv>
-#include <limits>
 #include <memory>
 
 #include "common/text_rules.h"
@@ -12,25 +10,6 @@
 namespace platform {
 
 using namespace oci;
-
-std::int32_t TField::AsInteger() const {
-  if (isNull_) {
-    return 0;
-  }
-  std::int64_t number = 0;
-  const char* begin = value_.data();
-  const char* end = begin + value_.size();
-  if (begin != end && *begin == '+') {
-    ++begin;
-  }
-  const auto [stop, problem] = std::from_chars(begin, end, number);
-  if (problem != std::errc() || stop != end || begin == end ||
-      number < std::numeric_limits<std::int32_t>::min() ||
-      number > std::numeric_limits<std::int32_t>::max()) {
-    throw EDatabaseError("'" + value_ + "' is not a valid integer value for field '" + name_ + "'");
-  }
-  return static_cast<std::int32_t>(number);
-}
 
 struct TOraQuery::Impl {
   struct Column {
