@@ -2,9 +2,9 @@
 // statements (fake_database.h).
 #include <algorithm>
 
-#include "common/text_rules.h"
 #include "platform/database.h"
 #include "platform/fake/fake_database.h"
+#include "platform/query_rows.h"
 
 namespace platform {
 namespace fake {
@@ -30,9 +30,9 @@ struct TOraSession::Impl {
 };
 
 struct TOraQuery::Impl {
-  bool active = false;
-  std::vector<fake::FakeRow> rows;
-  std::size_t current = 0;
+  std::vector<fake::FakeRow> answer;  // the test's rows for the statement
+  std::size_t fetched = 0;
+  QueryRows rows;
 };
 
 TOraSession::TOraSession() : impl_(std::make_unique<Impl>()) {}
@@ -88,47 +88,47 @@ void TOraQuery::Open() {
   }
   fake::FakeDatabase& database = fake::Database();
   database.statements.push_back(statement);
-  impl_->rows =
+  impl_->answer =
       database.onQuery ? database.onQuery(statement, Params) : std::vector<fake::FakeRow>{};
-  impl_->current = 0;
-  impl_->active = true;
+  impl_->fetched = 0;
+  Impl* q = impl_.get();
+  q->rows.Open({}, [q](std::vector<TField>& row) {
+    if (q->fetched >= q->answer.size()) {
+      return false;
+    }
+    row.clear();
+    for (const auto& [column, value] : q->answer[q->fetched]) {
+      row.emplace_back(column, value, false);
+    }
+    ++q->fetched;
+    return true;
+  });
 }
 
 void TOraQuery::Close() {
-  impl_->active = false;
-  impl_->rows.clear();
-  impl_->current = 0;
+  impl_->rows.Close();
+  impl_->answer.clear();
+  impl_->fetched = 0;
 }
 
 bool TOraQuery::Active() const {
-  return impl_->active;
+  return impl_->rows.Active();
 }
 
 bool TOraQuery::IsEmpty() const {
-  return !impl_->active || impl_->rows.empty();
+  return impl_->rows.IsEmpty();
 }
 
 bool TOraQuery::Eof() const {
-  return !impl_->active || impl_->current >= impl_->rows.size();
+  return impl_->rows.Eof();
 }
 
 void TOraQuery::Next() {
-  if (!Eof()) {
-    ++impl_->current;
-  }
+  impl_->rows.Next();
 }
 
 TField TOraQuery::FieldByName(const std::string& name) const {
-  if (impl_->active && !impl_->rows.empty()) {
-    // Past the last row the last row read stays current.
-    const fake::FakeRow& row = impl_->rows[std::min(impl_->current, impl_->rows.size() - 1)];
-    for (const auto& [column, value] : row) {
-      if (UpperCaseAZ(column) == UpperCaseAZ(name)) {
-        return TField(column, value, false);
-      }
-    }
-  }
-  throw EDatabaseError("Field '" + name + "' not found");
+  return impl_->rows.FieldByName(name);
 }
 
 }  // namespace platform

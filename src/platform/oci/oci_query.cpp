@@ -6,6 +6,7 @@
 #include "common/text_rules.h"
 #include "platform/database.h"
 #include "platform/oci/oci_session_impl.h"
+#include "platform/query_rows.h"
 
 namespace platform {
 
@@ -29,20 +30,19 @@ struct TOraQuery::Impl {
   // Columns and binds keep their addresses while OCI holds them.
   std::vector<std::unique_ptr<Column>> columns;
   std::vector<std::unique_ptr<Bound>> binds;
-  bool active = false;
-  bool empty = true;
-  bool eof = true;
+  QueryRows rows;
+
+  // The next row into the column buffers and from them into row.
+  bool Fetch(const TOraSession::Impl& s, std::vector<TField>& row);
 
   void Free() {
+    rows.Close();
     if (statement != nullptr) {
       f->HandleFree(statement, OCI_HTYPE_STMT);
       statement = nullptr;
     }
     columns.clear();
     binds.clear();
-    active = false;
-    empty = true;
-    eof = true;
   }
 };
 
@@ -133,10 +133,12 @@ void TOraQuery::Open() {
               "OCIDefineByPos");
       q.columns.push_back(std::move(column));
     }
-    q.active = true;
-    q.eof = false;
-    Next();
-    q.empty = q.eof;
+    std::vector<TField> row;
+    for (const auto& column : q.columns) {
+      row.emplace_back(column->name, std::string(), true);
+    }
+    q.rows.Open(std::move(row),
+                [&q, &s](std::vector<TField>& fetched) { return q.Fetch(s, fetched); });
   } catch (...) {
     q.Free();
     throw;
@@ -148,54 +150,48 @@ void TOraQuery::Close() {
 }
 
 bool TOraQuery::Active() const {
-  return impl_->active;
+  return impl_->rows.Active();
 }
 
 bool TOraQuery::IsEmpty() const {
-  return !impl_->active || impl_->empty;
+  return impl_->rows.IsEmpty();
 }
 
 bool TOraQuery::Eof() const {
-  return !impl_->active || impl_->eof;
+  return impl_->rows.Eof();
 }
 
 void TOraQuery::Next() {
-  Impl& q = *impl_;
-  if (!q.active || q.eof) {
-    return;
+  impl_->rows.Next();
+}
+
+TField TOraQuery::FieldByName(const std::string& name) const {
+  return impl_->rows.FieldByName(name);
+}
+
+bool TOraQuery::Impl::Fetch(const TOraSession::Impl& s, std::vector<TField>& row) {
+  const sword status = f->StmtFetch(statement, s.error, 1, OCI_FETCH_NEXT, OCI_DEFAULT);
+  // The current row is whatever the client left in the buffers.
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const Column& column = *columns[i];
+    const bool isNull = column.indicator == -1;
+    row[i] = TField(column.name, isNull ? std::string() : column.buffer.c_str(), isNull);
   }
-  TOraSession::Impl& s = *session_.impl_;
-  const sword status = q.f->StmtFetch(q.statement, s.error, 1, OCI_FETCH_NEXT, OCI_DEFAULT);
   if (status == OCI_NO_DATA) {
-    q.eof = true;
-    return;
+    return false;
   }
   s.Check(status, "OCIStmtFetch");
-  q.eof = false;
   // A value longer than its buffer arrives cut, with its full length in the
   // indicator (-2 when even that does not fit) and ORA-01406 on the error
   // handle: the row is refused with the client's text, never read cut.
   if (status == OCI_SUCCESS_WITH_INFO) {
-    for (const auto& column : q.columns) {
+    for (const auto& column : columns) {
       if (column->indicator > 0 || column->indicator == -2 || column->code == 1406) {
-        throw EDatabaseError(oci_client::ErrorText(*q.f, s.error, OCI_ERROR, "OCIStmtFetch"));
+        throw EDatabaseError(oci_client::ErrorText(*f, s.error, OCI_ERROR, "OCIStmtFetch"));
       }
     }
   }
-}
-
-TField TOraQuery::FieldByName(const std::string& name) const {
-  const Impl& q = *impl_;
-  if (q.active) {
-    for (const auto& column : q.columns) {
-      if (UpperCaseAZ(column->name) == UpperCaseAZ(name)) {
-        // Past the last row the last row read stays current.
-        const bool isNull = q.empty || column->indicator == -1;
-        return TField(column->name, isNull ? std::string() : column->buffer.c_str(), isNull);
-      }
-    }
-  }
-  throw EDatabaseError("Field '" + name + "' not found");
+  return true;
 }
 
 }  // namespace platform
