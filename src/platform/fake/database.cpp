@@ -1,11 +1,10 @@
 // Fake backend of the database session: the test answers logons and
 // statements (fake_database.h).
 #include <algorithm>
-#include <charconv>
-#include <limits>
 
 #include "platform/database.h"
 #include "platform/fake/fake_database.h"
+#include "platform/query_rows.h"
 
 namespace platform {
 namespace fake {
@@ -21,19 +20,6 @@ void ResetDatabase() {
 
 }  // namespace fake
 
-namespace {
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return text;
-}
-
-}  // namespace
-
 std::string OracleClientLibraryPath(const std::string& oracleHome) {
   return oracleHome + "\\BIN\\oci.dll";
 }
@@ -44,9 +30,9 @@ struct TOraSession::Impl {
 };
 
 struct TOraQuery::Impl {
-  bool active = false;
-  std::vector<fake::FakeRow> rows;
-  std::size_t current = 0;
+  std::vector<fake::FakeRow> answer;  // the test's rows for the statement
+  std::size_t fetched = 0;
+  QueryRows rows;
 };
 
 TOraSession::TOraSession() : impl_(std::make_unique<Impl>()) {}
@@ -82,22 +68,6 @@ bool TOraSession::Connected() const {
   return impl_->connected;
 }
 
-std::int32_t TField::AsInteger() const {
-  if (isNull_) {
-    return 0;
-  }
-  std::int64_t number = 0;
-  const char* begin = value_.data();
-  const char* end = begin + value_.size();
-  const auto [stop, problem] = std::from_chars(begin, end, number);
-  if (problem != std::errc() || stop != end || begin == end ||
-      number < std::numeric_limits<std::int32_t>::min() ||
-      number > std::numeric_limits<std::int32_t>::max()) {
-    throw EDatabaseError("'" + value_ + "' is not a valid integer value for field '" + name_ + "'");
-  }
-  return static_cast<std::int32_t>(number);
-}
-
 TOraQuery::TOraQuery(TOraSession& session) : session_(session), impl_(std::make_unique<Impl>()) {
   session_.impl_->queries.push_back(this);
 }
@@ -118,47 +88,47 @@ void TOraQuery::Open() {
   }
   fake::FakeDatabase& database = fake::Database();
   database.statements.push_back(statement);
-  impl_->rows =
+  impl_->answer =
       database.onQuery ? database.onQuery(statement, Params) : std::vector<fake::FakeRow>{};
-  impl_->current = 0;
-  impl_->active = true;
+  impl_->fetched = 0;
+  Impl* q = impl_.get();
+  q->rows.Open({}, [q](std::vector<TField>& row) {
+    if (q->fetched >= q->answer.size()) {
+      return false;
+    }
+    row.clear();
+    for (const auto& [column, value] : q->answer[q->fetched]) {
+      row.emplace_back(column, value, false);
+    }
+    ++q->fetched;
+    return true;
+  });
 }
 
 void TOraQuery::Close() {
-  impl_->active = false;
-  impl_->rows.clear();
-  impl_->current = 0;
+  impl_->rows.Close();
+  impl_->answer.clear();
+  impl_->fetched = 0;
 }
 
 bool TOraQuery::Active() const {
-  return impl_->active;
+  return impl_->rows.Active();
 }
 
 bool TOraQuery::IsEmpty() const {
-  return !impl_->active || impl_->rows.empty();
+  return impl_->rows.IsEmpty();
 }
 
 bool TOraQuery::Eof() const {
-  return !impl_->active || impl_->current >= impl_->rows.size();
+  return impl_->rows.Eof();
 }
 
 void TOraQuery::Next() {
-  if (!Eof()) {
-    ++impl_->current;
-  }
+  impl_->rows.Next();
 }
 
 TField TOraQuery::FieldByName(const std::string& name) const {
-  if (impl_->active && !impl_->rows.empty()) {
-    // Past the last row the last row read stays current.
-    const fake::FakeRow& row = impl_->rows[std::min(impl_->current, impl_->rows.size() - 1)];
-    for (const auto& [column, value] : row) {
-      if (Upper(column) == Upper(name)) {
-        return TField(column, value, false);
-      }
-    }
-  }
-  throw EDatabaseError("Field '" + name + "' not found");
+  return impl_->rows.FieldByName(name);
 }
 
 }  // namespace platform
