@@ -23,7 +23,7 @@ readonly title='DATABASE preparing to cold backup'
 readonly closing_line='KELDPREP.EXE has finished work'
 
 # Where "Close" lies in the window's client area (see Layout in
-# src/platform/win32/main_window.cpp): the third of the right-aligned buttons,
+# src/platform/win32/main_window_layout.cpp): the third of the right-aligned buttons,
 # 8 px from the right and top edges, each 25 px high with 6 px between them.
 readonly close_from_right=38   # inside any button at least 30 px wide
 readonly close_from_top=82     # 8 + 2 * (25 + 6) + 12
