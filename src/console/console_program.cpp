@@ -232,6 +232,7 @@ int RunConsoleProgram(const std::vector<std::string>& arguments, console::TextIn
     summary.instance = form->InstanceSid;
     summary.connect = ConnectString;
     summary.backupDir = form->BackupDir;
+    summary.preconditions = LastRunReport().preconditions;
     dataModule->DB.Close();
     form->Button1Click();
     summary.files = platform::WrittenFiles();

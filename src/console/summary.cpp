@@ -82,6 +82,17 @@ std::string SummaryJson(const ConsoleSummary& summary) {
     files += JsonString(summary.files[i]);
   }
   field("files", files + "]");
+  std::string preconditions = "[";
+  for (std::size_t i = 0; i < summary.preconditions.size(); ++i) {
+    const Precondition& precondition = summary.preconditions[i];
+    preconditions += i > 0 ? ",{\"name\":" : "{\"name\":";
+    preconditions += JsonString(precondition.what);
+    preconditions += precondition.met ? ",\"met\":true" : ",\"met\":false";
+    preconditions += ",\"problem\":";
+    preconditions += TextOrNull(precondition.problem);
+    preconditions += "}";
+  }
+  field("preconditions", preconditions + "]");
   json += "}";
   return json;
 }

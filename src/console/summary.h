@@ -21,6 +21,8 @@ struct ConsoleSummary {
   SettingStates before;
   SettingStates after;
   std::vector<std::string> files;  // written by this run and still there
+  // What a change needs, as looked at before the first one (or by --check).
+  std::vector<Precondition> preconditions;
 };
 
 // One line, no line end.

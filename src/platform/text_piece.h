@@ -30,7 +30,7 @@ class TextPieceReader {
       const std::size_t room = maxChars - piece.size();
       // The "\n" may stand one place past the room when a CR before it
       // folds into it.
-      const std::size_t window = std::min(left, room + 1);
+      const std::size_t window = room >= left ? left : room + 1;  // no overflow for a whole line
       if (const void* found = std::memchr(start, '\n', window)) {
         const std::size_t lineEnd =
             static_cast<std::size_t>(static_cast<const char*>(found) - start);

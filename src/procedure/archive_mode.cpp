@@ -26,18 +26,23 @@ std::string ArchiveFolder() {
   return MF->BackupDir + "\\ArchLog";
 }
 
-// The destination line of the release. The 8.0.4 value ends in a backslash so
-// that archive files land inside the folder; it is quoted, because the
-// server's parameter-file reader takes a backslash at the end of a line for a
-// continuation and would join the next line to it.
+// The destination line of the release, with the folder as the server must
+// read it back (ParameterFilePath). The 8.0.4 value ends in a backslash so
+// that archive files land inside the folder and not beside it. That last
+// backslash is written doubled and followed by an empty line: read as an
+// escape, "\\" is one backslash; read as a continuation, the last one joins
+// the empty line; read literally, the doubled separator is one to Windows. No
+// reading swallows the next parameter. (In quotes, the closing backslash would
+// escape the closing quote on the servers that read escapes: a value never
+// closed, a server that does not start.)
 std::string DestinationLine() {
   switch (ReleaseKind) {
     case kRelease9:
-      return "*.log_archive_dest_1 = 'LOCATION=\"" + ArchiveFolder() + "\"'\n";
+      return "*.log_archive_dest_1 = 'LOCATION=\"" + ParameterFilePath(ArchiveFolder()) + "\"'\n";
     case kRelease804:
-      return "log_archive_dest = \"" + ArchiveFolder() + "\\\"\n";
+      return "log_archive_dest = " + ParameterFilePath(ArchiveFolder() + "\\") + "\n\n";
     default:
-      return "log_archive_dest_1 = 'LOCATION=" + ArchiveFolder() + "'\n";
+      return "log_archive_dest_1 = 'LOCATION=" + ParameterFilePath(ArchiveFolder()) + "'\n";
   }
 }
 

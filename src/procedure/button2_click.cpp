@@ -38,13 +38,20 @@ bool RunStages(ProcedureValues& run) {
   } else if (!CheckFreeSpace(run)) {
     return false;
   }
-  if (!run.ControlFilesOk && !AddControlFile(run)) {
+  if (!run.ControlFilesOk && !(ServerCanBeBroughtBack(run) && AddControlFile(run))) {
     return false;
   }
-  if (!run.RedoLogsOk && !AddRedoLogs(run)) {
+  if (!run.RedoLogsOk && !(ServerCanBeBroughtBack(run) && AddRedoLogs(run))) {
     return false;
   }
-  if (!CheckArchiveMode(run) || !EditArchiveParameters(run) || !RestartIntoArchiveMode(run)) {
+  if (!CheckArchiveMode(run)) {
+    return false;
+  }
+  const bool archiveInOrder = run.ArchiveLogModeOk && run.AutoArchiveOk && run.ArchiveDestOk;
+  if (!archiveInOrder && !ServerCanBeBroughtBack(run)) {
+    return false;
+  }
+  if (!EditArchiveParameters(run) || !RestartIntoArchiveMode(run)) {
     return false;
   }
   return CompleteRun(run);

@@ -47,6 +47,9 @@ bool CheckCharacterSet(ProcedureValues& run) {
     WriteJournal("Character set is OK ", kJournalPlain);
     return true;
   }
+  if (!ServerCanBeBroughtBack(run)) {
+    return false;
+  }
   WriteJournal("Try to change character set... ", kJournalPlain);
   if (ChangeCharacterSet() == -1) {
     WriteJournal("Attempt to change character set failed. Call your system administrator!",

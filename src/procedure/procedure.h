@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "procedure/run_report.h"
 
@@ -24,6 +25,9 @@ struct ProcedureValues {
   bool ServerChanged = false;
   // "c:\pfile.ora" was written from the server parameter file in this run.
   bool TextParameterFileWritten = false;
+  // Everything needed to bring the server back was found before the first
+  // change.
+  bool PreconditionsMet = false;
 };
 
 // The operator's inputs; a refused input has shown its message and put the
@@ -51,6 +55,14 @@ std::string ShownCommandString();
 // The parameters as they were before the tool first changed anything.
 std::string SavedParameterFile();
 bool SaveBasicParameters();
+
+// Before the first change of a run: what is needed to bring the server back
+// after a shutdown (the backup directory, the utility, a parameter file that
+// can be edited, a static listener entry) is there. Each missing one is
+// journalled as an error with what to do; nothing has been changed then.
+bool ServerCanBeBroughtBack(ProcedureValues& run);
+// The same, looked at without a journal line.
+std::vector<Precondition> CheckPreconditions();
 
 bool CheckCharacterSet(ProcedureValues& run);
 // True when the database character set is CL8MSWIN1251; found is the set.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The settings in the order the procedure visits them.
 enum class Setting : int {
@@ -39,12 +40,21 @@ inline const SettingState& StateOf(const SettingStates& states, Setting setting)
   return states[static_cast<int>(setting)];
 }
 
+// Something the run needs before it may change the server.
+struct Precondition {
+  std::string what;  // in words, as printed
+  bool met = false;
+  std::string problem;  // what is missing and how to fix it; empty when met
+};
+
 struct RunReport {
   bool inputsAccepted = false;  // past the operator's inputs
   bool completed = false;       // the closing lines were written
   bool ready = false;           // completed, and every setting proven in order
   SettingStates before;         // as the checks found them
   SettingStates after;          // as the closing checks found them
+  // Looked at before the first change (none when nothing was to change).
+  std::vector<Precondition> preconditions;
 };
 
 // The report of the last "Begin" (reset at every click).

@@ -2,6 +2,7 @@
 // it is prepared: the same reads and queries, and a journal line per setting
 // saying whether it is in order and what a run would do.
 #include <string>
+#include <vector>
 
 #include "app/main_form.h"
 #include "app/run_state.h"
@@ -63,6 +64,18 @@ void JournalStates(const SettingStates& states) {
   }
 }
 
+// What a run needs before its first change, each in order or what is missing.
+void JournalPreconditions() {
+  std::vector<Precondition>& found = LastRunReport().preconditions;
+  found = CheckPreconditions();
+  for (const Precondition& precondition : found) {
+    WriteJournal(
+        "Check: " + precondition.what + " - " +
+            (precondition.met ? std::string("in order") : "missing: " + precondition.problem),
+        kJournalPlain);
+  }
+}
+
 }  // namespace
 
 const char* SettingName(Setting setting) {
@@ -94,6 +107,7 @@ RunReport& LastRunReport() {
 
 bool CheckServerOnly(SettingStates& states) {
   states = SettingStates{};
+  LastRunReport().preconditions.clear();
   if (!CheckInputs()) {
     return false;
   }
@@ -156,5 +170,6 @@ bool CheckServerOnly(SettingStates& states) {
   ReportArchiveSettings(archive, states);
   DM->DB.Close();
   JournalStates(states);
+  JournalPreconditions();
   return true;
 }

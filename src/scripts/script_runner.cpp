@@ -139,6 +139,13 @@ int RunScript(const ScriptRun& run) {
     if (WriteScript(copy, shown)) {
       AppendFileToJournal(copy);
       platform::RemoveFile(copy);
+    } else {
+      // The script itself holds the password: it is never copied into the journal.
+      WriteJournal("The script " + script +
+                       " is not shown: it holds the password, and its copy "
+                       "without the password (" +
+                       copy + ") cannot be written.",
+                   kJournalError);
     }
   } else {
     AppendFileToJournal(script);

@@ -7,7 +7,9 @@
 #include "paramfile/parameter_file.h"
 #include "paramfile/parameter_file_conversion.h"
 #include "platform/application.h"
+#include "platform/file_queries.h"
 #include "platform/file_system.h"
+#include "platform/text_file.h"
 #include "scripts/script_runner.h"
 #include "scripts/shutdown_startup.h"
 #include "storage/control_file_name.h"
@@ -31,19 +33,49 @@ ControlFilesLine LineOfRelease() {
   return {MF->InitFilePath, "control_files", "control_files = ", "control_files = "};
 }
 
-// Before anything is shut down or edited: a value the program cannot extend
-// would otherwise leave the instance down with a parameter it cannot read.
-bool ValueCanBeExtended(const ControlFilesLine& line) {
-  std::string extended;
-  if (!FileList.empty() && ExtendControlFilesValue(ReadParameterValue(line.file, line.name), "X",
-                                                   ReleaseKind, extended)) {
-    return true;
-  }
-  WriteJournal("The control_files line of " + line.file +
-                   " is missing, empty or does not end on its own line: no control file can be "
-                   "added to it. Nothing has been changed!",
-               kJournalError);
+// What the edit will write, worked out before anything is shut down or
+// edited, from the value as it is in the file now: a value the program cannot
+// extend, or a copy that cannot land, would otherwise leave the instance down
+// with parameters it cannot start from.
+struct PlannedEdit {
+  std::string oldValue;
+  std::string lastControlFile;
+  std::string newPath;
+  std::string newValue;
+};
+
+bool Refuse(const std::string& why) {
+  WriteJournal(why + " Nothing has been changed!", kJournalError);
   return false;
+}
+
+bool PlanEdit(const ControlFilesLine& line, PlannedEdit& plan) {
+  if (FileList.empty()) {
+    return Refuse("The server reports no control file: no control file can be added.");
+  }
+  if (!ReadWholeParameterValue(line.file, line.name, plan.oldValue)) {
+    return Refuse("The file " + line.file +
+                  " cannot be read to its end: its control_files line "
+                  "cannot be taken whole.");
+  }
+  plan.lastControlFile = FileList.back();
+  plan.newPath = NewControlFilePath(plan.lastControlFile, MF->Edit1.Text(), ReleaseKind);
+  if (!ExtendControlFilesValue(plan.oldValue, ParameterFilePath(plan.newPath), ReleaseKind,
+                               plan.newValue)) {
+    return Refuse("The control_files line of " + line.file +
+                  " is missing, empty or does not end on its own line: no control file can be "
+                  "added to it.");
+  }
+  // CopyFileA replaces an existing file only when it may be written, and
+  // never a folder.
+  platform::FoundFile found;
+  if (platform::FindFile(plan.newPath, found) &&
+      (found.isFolder || !platform::OpenTextFile(plan.newPath, platform::TextFileMode::Append))) {
+    return Refuse("The file " + plan.newPath +
+                  " exists and cannot be replaced: the control file cannot be copied to it. "
+                  "Remove it or make it writable.");
+  }
+  return true;
 }
 
 // InitFilePath without its last character, then "_".
@@ -89,16 +121,17 @@ int AddControlFileCopy() {
   const bool release9 = ReleaseKind == kRelease9;
   const ControlFilesLine line = LineOfRelease();
 
+  PlannedEdit plan;
   if (release9) {
     if (ConvertParameterFile(0, "") != 0) {
       WriteJournal("Unsuccessful attempt to create pfile from spfile!", kJournalError);
       return kControlCopyNotSaved;
     }
-    if (!ValueCanBeExtended(line)) {
+    if (!PlanEdit(line, plan)) {
       return kControlCopyValueUnusable;
     }
   } else {
-    if (!ValueCanBeExtended(line)) {
+    if (!PlanEdit(line, plan)) {
       return kControlCopyValueUnusable;
     }
     if (const int saved = SaveInitFile(); saved != 0) {
@@ -114,26 +147,17 @@ int AddControlFileCopy() {
 
   platform::RepaintMainWindow();
   WriteJournal("Processing... Please wait..", kJournalPlain);
-  const std::string oldValue = ReadParameterValue(line.file, line.name);
-  WriteJournal("All control files: " + oldValue, kJournalPlain);
-  const std::string last = FileList.back();
-  WriteJournal("Last control file " + last, kJournalPlain);
-  const std::string newPath = NewControlFilePath(last, MF->Edit1.Text(), ReleaseKind);
-  WriteJournal("New control file will be " + newPath, kJournalPlain);
+  WriteJournal("All control files: " + plan.oldValue, kJournalPlain);
+  WriteJournal("Last control file " + plan.lastControlFile, kJournalPlain);
+  WriteJournal("New control file will be " + plan.newPath, kJournalPlain);
   platform::RepaintMainWindow();
+  WriteJournal("New string will be " + plan.newValue, kJournalPlain);
 
-  std::string newValue;
-  if (!ExtendControlFilesValue(oldValue, newPath, ReleaseKind, newValue)) {
-    // The file changed under us since the check: nothing has been edited.
-    return EditFailed("Unsuccesful attempt to change init.ora!", kControlCopyValueUnusable);
-  }
-  WriteJournal("New string will be " + newValue, kJournalPlain);
-
-  const std::string key = line.keyPrefix + oldValue;
+  const std::string key = line.keyPrefix + plan.oldValue;
   if (CommentOutParameter(line.file, key) != 0) {
     return EditFailed("Unsuccesful attempt to change init.ora!", kControlCopyCommentOutFailed);
   }
-  if (AddParameterLine(line.file, "#" + key, line.newLinePrefix + newValue + "\n") != 0) {
+  if (AddParameterLine(line.file, "#" + key, line.newLinePrefix + plan.newValue + "\n") != 0) {
     return EditFailed("Unsuccesful attempt to change init.ora!", kControlCopyAddLineFailed);
   }
   if (release9 && ConvertParameterFile(1, "") != 0) {
@@ -141,10 +165,12 @@ int AddControlFileCopy() {
   }
   WriteJournal("File " + line.file + " has been changed succesfully!", kJournalPlain);
 
-  if (!platform::CopyFileReplacing(last, newPath)) {
-    return EditFailed("Unsuccesful attempt to copy " + last + " to " + newPath, kControlCopyFailed);
+  const std::string& last = plan.lastControlFile;
+  if (!platform::CopyFileReplacing(last, plan.newPath)) {
+    return EditFailed("Unsuccesful attempt to copy " + last + " to " + plan.newPath,
+                      kControlCopyFailed);
   }
-  WriteJournal(last + " has been copied into " + newPath + " successfully!", kJournalPlain);
+  WriteJournal(last + " has been copied into " + plan.newPath + " successfully!", kJournalPlain);
 
   if (StartupDatabase("open") != 0) {
     WriteJournal("Oracle Server startup open failed!", kJournalError);

@@ -68,12 +68,12 @@ TEST_F(ParameterEditTest, CommentOutPutsHashInFrontOfEveryMatchingLine) {
       {"blank key matches every line", "a\r\n\r\nb", "   ", "#a\r\n#\r\n#b", {"a\n", "\n", "b"}},
       {"last line without line end", "a = 1\r\nb = 2", "b=2", "a = 1\r\n#b = 2", {"b = 2"}},
       {"empty file", "", "a", "", {}},
-      // A line longer than 498 characters is read as pieces, each tested alone.
-      {"match in the second piece of a long line",
+      // A long line is matched and commented whole, "#" at its start.
+      {"match at the end of a long line",
        filler + "log_archive_start=true\r\n",
        "log_archive_start = true",
-       filler + "#log_archive_start=true\r\n",
-       {"log_archive_start=true\n"}},
+       "#" + filler + "log_archive_start=true\r\n",
+       {filler + "log_archive_start=true\n"}},
   };
   for (const Case& c : cases) {
     Reset();
@@ -130,7 +130,7 @@ TEST_F(ParameterEditTest, AddParameterLineWritesNewTextBehindEveryAnchorLine) {
       {"anchor on the last line without line end gets one", "x\r\n# a", "# a", "a = 1\n",
        "x\r\n# a\r\na = 1\r\n", 1},
       {"new text written as given", "# a\r\nnext\r\n", "# a", "a = 1", "# a\r\na = 1next\r\n", 1},
-      {"anchor in the second piece of a long line", filler + "# a\r\nnext\r\n", "# a", "a = 1\n",
+      {"anchor at the end of a long line", filler + "# a\r\nnext\r\n", "# a", "a = 1\n",
        filler + "# a\r\na = 1\r\nnext\r\n", 1},
   };
   for (const Case& c : cases) {

@@ -21,7 +21,7 @@ TEST_F(ReadParameterValueTest, MatchesNameAndEqualsExactlyAndCleansTheValue) {
     std::string bytes;
     std::string value;
   };
-  const std::string longValue(250, 'x');
+  const std::string longValue(5000, 'x');
   const Case cases[] = {
       {"blanks around =", "db_name", "db_name = ORCL\r\n", "ORCL"},
       {"no blanks", "db_name", "db_name=ORCL\r\n", "ORCL"},
@@ -49,14 +49,13 @@ TEST_F(ReadParameterValueTest, MatchesNameAndEqualsExactlyAndCleansTheValue) {
       {"bare LF line ends", "SPFILE", "a=1\nSPFILE = C:\\sp.ora\n", "C:\\sp.ora"},
       {"no such line", "db_name", "processes = 50\r\n", ""},
       {"empty file", "db_name", "", ""},
-      // A line of 199 characters is read whole; a longer one as pieces of 199,
-      // each matched on its own.
-      {"line of 199 characters", "db_name", "db_name=" + std::string(191, 'v') + "\r\n",
-       std::string(191, 'v')},
-      {"value cut at 199 characters", "db_name", "db_name=" + longValue + "\r\n",
-       longValue.substr(0, 191)},
-      {"name at the start of a second piece", "db_name",
-       "#" + std::string(198, '-') + "db_name=LATE\r\n", "LATE"},
+      // Lines are read whole, however long: nothing of a long value is cut,
+      // and the middle of a long line is no line start.
+      {"long value read whole", "db_name", "db_name=" + longValue + "\r\n", longValue},
+      {"long line, then the name", "db_name", "#" + std::string(400, '-') + "\r\ndb_name=LATE\r\n",
+       "LATE"},
+      {"name inside a long line is no line start", "db_name",
+       "#" + std::string(198, '-') + "db_name=INSIDE\r\n", ""},
   };
   for (const Case& c : cases) {
     WriteBytes("initORCL.ora", c.bytes);

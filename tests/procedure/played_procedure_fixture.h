@@ -27,6 +27,10 @@ inline constexpr char kInit81[] =
 inline constexpr char kPfile9[] =
     "*.control_files='C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL'\n"
     "*.db_name='ORCL'\n";
+inline constexpr char kListenerOra[] =
+    "LISTENER =\n  (ADDRESS = (PROTOCOL = TCP)(HOST = myhost)(PORT = 1521))\n"
+    "SID_LIST_LISTENER =\n  (SID_LIST =\n    (SID_DESC =\n      (GLOBAL_DBNAME = ORCL)\n"
+    "      (SID_NAME = ORCL)\n    )\n  )\n";
 inline const std::string kRestore =
     "[1]   You MUST restore basic parameters and restart Oracle Services";
 inline const std::string kLastLine = "  You can try to run KELDAR.EXE!";
@@ -57,6 +61,17 @@ class PlayedProcedureFixture
     WriteBytes(DriveC("oracle/ora92/DATABASE/initORCL.ora"),
                "SPFILE='C:\\oracle\\ora92\\database\\spfileORCL.ora'\n");
     WriteBytes(DriveC("oracle/oradata/ORCL/CONTROL01.CTL"), "control file");
+    // What each home's installation has: its utilities, and a listener that
+    // knows ORCL by a static entry.
+    for (const char* home : {"oracle/ora81", "oracle/ora92", "orant"}) {
+      fs::create_directories(DriveC(std::string(home) + "/BIN"));
+      WriteBytes(DriveC(std::string(home) + "/BIN/sqlplusw.exe"), "utility");
+      WriteBytes(DriveC(std::string(home) + "/BIN/svrmgr30.exe"), "utility");
+      for (const char* net : {"/NETWORK/ADMIN", "/NET80/ADMIN"}) {
+        fs::create_directories(DriveC(std::string(home) + net));
+        WriteBytes(DriveC(std::string(home) + net + "/listener.ora"), kListenerOra);
+      }
+    }
     this->ChooseRelease(kRelease81);
     testing_support::ServeModel(model);
     spools = {{"create pfile", "File created.\r\n"},

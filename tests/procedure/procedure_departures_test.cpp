@@ -153,15 +153,18 @@ TEST_F(ProcedureDepartureTest, A9xRunThatEditedTheTextFileRebuildsTheServerParam
   EXPECT_TRUE(Finished());
 }
 
-TEST_F(ProcedureDepartureTest, The804DestinationLineEndsInsideQuotesAndKeepsTheNextLine) {
+TEST_F(ProcedureDepartureTest, The804DestinationLineEndsInADoubledBackslashAndAnEmptyLine) {
   OracleHome = "C:\\orant";
   model.banner = "Oracle8 Enterprise Edition Release 8.0.4.0.0 - Production";
   model.archiver = "STOPPED";
   model.destinations = {{"LOG_ARCHIVE_DEST", "%ORACLE_HOME%\\database\\archive"}};
   Run();
   const std::string init = ReadBytes(DriveC("orant/DATABASE/initORCL.ora"));
+  // No reading of the backslash swallows the next line: escaped, "\\" is one;
+  // as a continuation, the last one joins the empty line.
   EXPECT_NE(init.find("# log_archive_start = true\r\n"
-                      "log_archive_dest = \"C:\\BACKUP\\ArchLog\\\"\r\n"
+                      "log_archive_dest = C:\\BACKUP\\ArchLog\\\\\r\n"
+                      "\r\n"
                       "log_archive_start = true\r\n"),
             std::string::npos)
       << init;

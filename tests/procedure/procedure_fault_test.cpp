@@ -300,6 +300,16 @@ void NoScriptFile(ProcedureFaultTest& t) {
   fs::create_directories(T(t).DriveC("sORCL.sql"));
 }
 
+// The parameters are in the file an IFILE line names, whose edits fail: the
+// name its backup must take is held by a folder.
+void EditsOfTheIfileTargetFail(ProcedureFaultTest& t) {
+  testing_support::WriteBytes(T(t).DriveC("oracle/ora81/DATABASE/initORCL.ora"),
+                              "IFILE='C:\\oracle\\admin\\init.ora'\n");
+  fs::create_directories(T(t).DriveC("oracle/admin/initora.old"));
+  testing_support::WriteBytes(T(t).DriveC("oracle/admin/init.ora"), testing_support::kInit81);
+  testing_support::WriteBytes(T(t).DriveC("KELDPREP/pfileORCL.ora"), "saved");
+}
+
 const std::string kCannotCreateScript =
     "[1]   It's impossible to create file c:\\sORCL.sql.  Processing is not possible!";
 
@@ -549,18 +559,14 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"AutoArchiveLineFails8",
                  [](ProcedureFaultTest& t) {
                    T(t).Model().archiver = "STOPPED";
-                   testing_support::WriteBytes(T(t).DriveC("oracle/ora81/DATABASE/initORCL.ora"),
-                                               "IFILE='C:\\oracle\\admin\\init.ora'\n");
-                   testing_support::WriteBytes(T(t).DriveC("KELDPREP/pfileORCL.ora"), "saved");
+                   EditsOfTheIfileTargetFail(t);
                  },
                  {"  Try to change to auto start mode...",
                   "  Unsuccesful attempt to change init.ora to automatical archival!", kRestore}},
         StopCase{"DestinationLineFails8",
                  [](ProcedureFaultTest& t) {
                    T(t).Model().destinations = {{"LOG_ARCHIVE_DEST", "C:\\oracle\\arch"}};
-                   testing_support::WriteBytes(T(t).DriveC("oracle/ora81/DATABASE/initORCL.ora"),
-                                               "IFILE='C:\\oracle\\admin\\init.ora'\n");
-                   testing_support::WriteBytes(T(t).DriveC("KELDPREP/pfileORCL.ora"), "saved");
+                   EditsOfTheIfileTargetFail(t);
                  },
                  {"  Try to add archive files destination...",
                   "[1]   Unsuccesful attempt to change path to Archive Log files in init.ora for "
