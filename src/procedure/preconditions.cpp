@@ -28,7 +28,8 @@ bool CanMakeFileIn(const std::string& folder) {
   if (!platform::FolderExists(folder)) {
     return false;
   }
-  const std::string base = ExtractFilePath(folder + "\\") + "keldprep";
+  const std::string base =
+      folder + (!folder.empty() && folder.back() == '\\' ? "" : "\\") + "keldprep";
   std::string probe = base + ".tmp";
   for (int n = 1; platform::FileExists(probe) && n < 100; ++n) {
     probe = base + std::to_string(n) + ".tmp";
@@ -44,16 +45,20 @@ bool CanMakeFileIn(const std::string& folder) {
   return made;
 }
 
-// A file the server or the program will write over can be opened for
-// writing (nothing is written to it).
+// A file the server or the program will write over is none yet, or a file
+// that can be opened for writing (nothing is written to it).
 bool CanWriteOver(const std::string& path) {
-  return platform::OpenTextFile(path, platform::TextFileMode::Append) != nullptr;
+  platform::FoundFile found;
+  if (!platform::FindFile(path, found)) {
+    return true;
+  }
+  return !found.isFolder && platform::OpenTextFile(path, platform::TextFileMode::Append) != nullptr;
 }
 
-// The folder of a file path, without its last "\".
+// The folder of a file path, without its last "\" unless it is a drive's root.
 std::string FolderOf(const std::string& path) {
   std::string folder = ExtractFilePath(path);
-  if (folder.size() > 1 && folder.back() == '\\') {
+  if (folder.size() > 1 && folder.back() == '\\' && folder[folder.size() - 2] != ':') {
     folder.pop_back();
   }
   return folder.empty() ? std::string(".") : folder;
@@ -72,9 +77,10 @@ Precondition BackupFolder() {
 }
 
 Precondition Utility() {
-  // For 8.0.4 ToolCommand is the batch file; the utility is what it runs.
+  // The program the release's scripts run (for 8.0.4 through the batch file),
+  // as the command lines name it; --check has not made them.
   const std::string utility =
-      ReleaseKind == kRelease804 ? OracleHome + "\\BIN\\svrmgr30.exe" : ToolCommand;
+      OracleHome + (ReleaseKind == kRelease804 ? "\\BIN\\svrmgr30.exe" : "\\BIN\\sqlplusw.exe");
   Precondition found{"utility " + utility + " is there", platform::FileExists(utility), ""};
   if (!found.met) {
     found.problem = "The Oracle utility " + utility +
@@ -88,8 +94,7 @@ Precondition Utility() {
 Precondition ParameterFile() {
   if (ReleaseKind == kRelease9) {
     const std::string file = kDefaultTextParameterFile;
-    const bool met =
-        CanMakeFileIn(FolderOf(file)) && (!platform::FileExists(file) || CanWriteOver(file));
+    const bool met = CanMakeFileIn(FolderOf(file)) && CanWriteOver(file);
     Precondition found{file + " can be written", met, ""};
     if (!met) {
       found.problem = "The file " + std::string(file) +

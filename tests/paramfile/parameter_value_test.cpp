@@ -92,6 +92,28 @@ TEST(StripSpaces, RemovesSpaceCharactersOnly) {
   }
 }
 
+TEST(ParameterFilePath, DoublesEveryBackslashTheServerWouldTakeAsAnEscape) {
+  struct Case {
+    std::string path;
+    std::string text;
+  };
+  const Case cases[] = {
+      // Before a letter or digit a backslash is itself: nothing to do.
+      {"C:\\BACKUP\\ArchLog", "C:\\BACKUP\\ArchLog"},
+      // At the end of the value it would continue the line.
+      {"C:\\BACKUP\\ArchLog\\", "C:\\BACKUP\\ArchLog\\\\"},
+      // Before anything else it would escape that character.
+      {"D:\\_BAK\\$X\\ArchLog", "D:\\\\_BAK\\\\$X\\ArchLog"},
+      {"D:\\BACK UP\\ ARCH", "D:\\BACK UP\\\\ ARCH"},
+      {"\\\\server\\share", "\\\\\\server\\share"},
+      {"C:\\", "C:\\\\"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParameterFilePath(c.path), c.text) << c.path;
+  }
+}
+
 TEST(ParameterBackupName, KeepsFolderShortensNameAndExtension) {
   struct Case {
     std::string path;

@@ -193,6 +193,71 @@ TEST_F(ControlFileCopyTest, Release9EditsTheServersTextCopyAndRebuildsTheServerF
   EXPECT_FALSE(fs::exists(DriveC("oracle/ora81/DATABASE/initORCL.or_")));
 }
 
+// A control_files line longer than any line buffer, as many control files on
+// one line give: read whole, commented whole, and extended by the new file.
+TEST_F(ControlFileCopyTest, ALongControlFilesLineIsTakenWholeInEveryRelease) {
+  struct Case {
+    int release;
+    const char* quote;  // around each entry
+    const char* separator;
+    const char* newEntry;  // as the new line lists the copy
+  };
+  const Case cases[] = {
+      {kRelease81, "", ", ", "C:\\BACKUP\\CONTROL07.CTL"},
+      {kRelease804, "\"", ", ", "\"C:\\BACKUP\\CONTROL07.CTL\""},
+      {kRelease9, "'", ",", "'C:\\BACKUP\\CONTROL07.CTL'"},
+  };
+  for (const Case& c : cases) {
+    for (int entries : {6, 20}) {  // about 250 and 800 characters
+      SCOPED_TRACE(std::to_string(c.release) + " with " + std::to_string(entries));
+      FileList.clear();
+      std::string list;
+      for (int i = 1; i <= entries; ++i) {
+        // The running number sits where the release looks for it; the last
+        // file's is 6, so the copy gets 7.
+        const std::string number = std::to_string(i == entries ? 6 : i % 6);
+        const std::string name =
+            c.release == kRelease804 ? "CTL" + number + "ORCL.ORA" : "CONTROL0" + number + ".CTL";
+        const std::string path = "C:\\oracle\\oradata\\ORCL\\" + name;
+        WriteBytes(DriveC("oracle/oradata/ORCL/" + name), "ctl " + name);
+        FileList.push_back(path);
+        list += (i > 1 ? c.separator : "") + std::string(c.quote) + path + c.quote;
+      }
+      fs::remove(DriveC("BACKUP/CONTROL07.CTL"));
+      fs::remove(DriveC("BACKUP/CTL7ORCL.ORA"));
+      Play play;
+      std::string oldLine;
+      std::string file;
+      if (c.release == kRelease9) {
+        UseRelease(kRelease9);
+        form.InitFilePath = "";
+        oldLine = "*.control_files=" + list;
+        play.pfileText = "*.db_name='ORCL'\r\n" + oldLine + "\r\n";
+        file = "pfile.ora";
+      } else {
+        oldLine = "control_files = (" + list + ")";
+        UseInitFile(c.release, oldLine + "\r\n");
+        file = "oracle/ora81/DATABASE/initORCL.ora";
+      }
+      ASSERT_GT(oldLine.size(), 199u);
+      PlayUtility(play);
+      ClearJournal();
+      started.clear();
+
+      ASSERT_EQ(AddControlFileCopy(), 0) << testing::PrintToString(Entries());
+      const std::string newEntry =
+          c.release == kRelease804 ? "\"C:\\BACKUP\\CTL7ORCL.ORA\"" : c.newEntry;
+      const std::string newLine = c.release == kRelease9
+                                      ? "*.control_files=" + list + ", " + newEntry
+                                      : "control_files = (" + list + ", " + newEntry + ")";
+      const std::string text = ReadBytes(DriveC(file));
+      EXPECT_NE(text.find("#" + oldLine + "\r\n" + newLine + "\r\n"), std::string::npos) << text;
+      EXPECT_TRUE(fs::exists(
+          DriveC(c.release == kRelease804 ? "BACKUP/CTL7ORCL.ORA" : "BACKUP/CONTROL07.CTL")));
+    }
+  }
+}
+
 // Makes the nth copy of the parameter file to its backup name fail, as a full
 // disk would: the edit then stops with the file as it was.
 void FailBackupCopy(int nth) {
@@ -304,6 +369,43 @@ const StopCase kStopCases[] = {
      "  The control_files line of c:\\pfile.ora",
      {"pfile"},
      false},
+    {"ParameterFileCannotBeReadToItsEnd",
+     kRelease81,
+     kLine81,
+     [](ControlFileCopyTest&, Play&) {
+       // The first read of the file fails: its control_files line is never
+       // taken in part.
+       auto seen = std::make_shared<int>(0);
+       platform::fake::SetFileOperationHook([=](const platform::fake::FileOperation& operation) {
+         if (operation.what == "read" && operation.path == kInit81 && ++*seen == 1) {
+           platform::fake::FailFileOperation(1);
+         }
+       });
+     },
+     -6,
+     "  The file C:\\oracle\\ora81\\DATABASE\\initORCL.ora cannot be read to its end",
+     {},
+     false},
+    {"NewControlFileNameHeldByAFolder",
+     kRelease81,
+     kLine81,
+     [](ControlFileCopyTest& t, Play&) {
+       fs::create_directories(t.DriveC("BACKUP/CONTROL04.CTL"));
+     },
+     -6,
+     "  The file C:\\BACKUP\\CONTROL04.CTL exists and cannot be replaced",
+     {},
+     false},
+    {"NewControlFileNameHeldByAFolder9",
+     kRelease9,
+     kPfile9,
+     [](ControlFileCopyTest& t, Play&) {
+       fs::create_directories(t.DriveC("BACKUP/CONTROL04.CTL"));
+     },
+     -6,
+     "  The file C:\\BACKUP\\CONTROL04.CTL exists and cannot be replaced",
+     {"pfile"},
+     false},
     {"CommentOutFails",
      kRelease81,
      kLine81,
@@ -410,7 +512,7 @@ TEST_P(ControlFileCopyStopTest, StopsWithItsCodeAndLastLine) {
   const bool saved = c.release != kRelease9 && c.code != -1 && c.code != -6;
   EXPECT_EQ(fs::is_regular_file(DriveC("oracle/ora81/DATABASE/initORCL.or_")), saved);
   // The copy is made only once the parameter file lists it.
-  EXPECT_EQ(fs::exists(DriveC("BACKUP/CONTROL04.CTL")), c.code == -8 || c.code == -9);
+  EXPECT_EQ(fs::is_regular_file(DriveC("BACKUP/CONTROL04.CTL")), c.code == -8 || c.code == -9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, ControlFileCopyStopTest, ::testing::ValuesIn(kStopCases),
