@@ -251,6 +251,26 @@ TEST_F(ScriptRunnerTest, PasswordOf804ScriptStaysOutOfJournalAndScriptGoesAfterT
   EXPECT_EQ(ReadBytes(Here("ou310303.log")).find("secret"), std::string::npos);
 }
 
+TEST_F(ScriptRunnerTest, An804ScriptWhoseMaskedCopyCannotBeWrittenIsSaidToBeNotShown) {
+  UseRelease(kRelease804);
+  // The copy's name is held by a folder: it cannot be written.
+  std::filesystem::create_directories(DriveC("sORCL.jnl"));
+  PlayUtility({"ORACLE instance shut down.\r\n"});
+  ASSERT_EQ(ShutdownDatabase("immediate"), 0);
+  const Lines entries = Entries();
+  ASSERT_GE(entries.size(), 3u);
+  EXPECT_EQ(entries[0], "  ---------- Run c:\\sORCL.sql ---------");
+  EXPECT_EQ(entries[1],
+            "  The script c:\\sORCL.sql is not shown: it holds the password, and its copy "
+            "without the password (c:\\sORCL.jnl) cannot be written.");
+  EXPECT_EQ(entries[2], "  ------------- Results ------------");
+  ASSERT_EQ(View().boxes.size(), 1u);
+  EXPECT_EQ(View().boxes[0].kind, BoxKind::Error);
+  EXPECT_EQ(ReadBytes(Here("ou310303.log")).find("secret"), std::string::npos);
+  // The utility still ran the script it was given.
+  EXPECT_EQ(scriptsSeen.size(), 1u);
+}
+
 TEST_F(ScriptRunnerTest, SpoolOfAnEarlierRunIsGoneBeforeTheUtilityStarts) {
   WriteBytes(Here("svrORCL.log"), "ORACLE instance shut down.\r\n");
   bool spoolAtStart = true;
