@@ -8,6 +8,7 @@
 
 #include "host_path.h"
 #include "instance.h"
+#include "listener.h"
 #include "sql_text.h"
 #include "tnsnames.h"
 
@@ -274,7 +275,6 @@ bool LogOn(const std::string& oracleHome, const std::string& alias, const std::s
            const std::string& program) {
   std::string home = Home(oracleHome);
   std::string sid;
-  bool byServiceName = false;
   if (alias.empty()) {
     const char* env = std::getenv("ORACLE_SID");
     sid = env ? env : "";
@@ -282,30 +282,32 @@ bool LogOn(const std::string& oracleHome, const std::string& alias, const std::s
       return Fail(error, "ORA-12560: TNS:protocol adapter error");
     }
   } else {
-    switch (ResolveAlias(home, alias, sid, byServiceName)) {
-      case AliasResult::Found:
-        break;
-      case AliasResult::NoFile:
-      case AliasResult::NoAlias:
-        return Fail(error, "ORA-12154: TNS:could not resolve service name");
-      case AliasResult::NoTarget:
-        return Fail(error, "ORA-12504: TNS:listener was not given the SID in CONNECT_DATA");
+    // The client resolves the alias itself; then it reaches the listener,
+    // which hands it to an instance it knows, statically or by registration.
+    AliasTarget target;
+    AliasResult resolved = ResolveAlias(home, alias, target);
+    if (resolved == AliasResult::NoFile || resolved == AliasResult::NoAlias) {
+      return Fail(error, "ORA-12154: TNS:could not resolve service name");
     }
-  }
-  if (!StateExists(home, sid)) {
-    return Fail(error, byServiceName ? "ORA-12514: TNS:listener could not resolve SERVICE_NAME "
-                                       "given in connect descriptor"
-                                     : "ORA-12505: TNS:listener could not resolve SID given in "
-                                       "connect descriptor");
+    if (!ListenerRunning(home)) {
+      return Fail(error, "ORA-12541: TNS:no listener");
+    }
+    if (resolved == AliasResult::NoTarget) {
+      return Fail(error, "ORA-12504: TNS:listener was not given the SID in CONNECT_DATA");
+    }
+    std::string refusal;
+    if (!RouteConnectData(home, target, sid, refusal)) {
+      return Fail(error, refusal);
+    }
   }
   InstanceState state;
   std::string problem;
-  if (!ReadState(home, sid, state, problem)) {
-    return Fail(error, "ORA-12500: TNS:listener failed to start a dedicated server process");
-  }
-  // Through an alias the client goes to the listener first.
-  if (!alias.empty() && !state.listenerRunning) {
-    return Fail(error, "ORA-12541: TNS:no listener");
+  // No instance behind the name: locally nothing answers; through the
+  // listener there is no OracleService<SID> to hand the client to.
+  if (!StateExists(home, sid) || !ReadState(home, sid, state, problem)) {
+    return Fail(error, alias.empty()
+                           ? "ORA-12560: TNS:protocol adapter error"
+                           : "ORA-12500: TNS:listener failed to start a dedicated server process");
   }
   if (!state.serviceRunning) {
     return Fail(error, "ORA-12500: TNS:listener failed to start a dedicated server process");

@@ -43,12 +43,15 @@ struct SessionTicket {
 };
 
 // Resolves alias through oracleHome's tnsnames.ora (NETWORK\ADMIN, or NET80\ADMIN
-// for 8.0) to the instance, and logs on as a real server would: a wrong password
-// gives ORA-01017, SYSDBA may log on to an idle instance, a normal logon there
-// gives ORA-01034, an unknown alias ORA-12154, a stopped listener ORA-12541, a
-// normal SYS logon to 9.2 without O7_DICTIONARY_ACCESSIBILITY ORA-28009.
-// The session then counts as connected to the instance (program: "client" or
-// "utility") until LogOff or until the calling process ends.
+// for 8.0) and goes through the home's listener to the instance (listener.h),
+// then logs on as a real server would: a wrong password gives ORA-01017, SYSDBA
+// may log on to an idle instance, a normal logon there gives ORA-01034, an
+// unknown alias ORA-12154, a stopped listener ORA-12541, an instance the
+// listener does not know ORA-12505 / ORA-12514, a normal SYS logon to 9.2
+// without O7_DICTIONARY_ACCESSIBILITY ORA-28009. An empty alias logs on locally
+// to the instance ORACLE_SID names. The session then counts as connected to the
+// instance (program: "client" or "utility") until LogOff or until the calling
+// process ends.
 bool LogOn(const std::string& oracleHome, const std::string& alias, const std::string& user,
            const std::string& password, bool sysdba, SessionTicket& ticket, DatabaseError& error,
            const std::string& program = "client");

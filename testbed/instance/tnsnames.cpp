@@ -65,8 +65,8 @@ std::string WithoutDomain(const std::string& name) {
 
 }  // namespace
 
-AliasResult ResolveAlias(const std::string& oracleHome, const std::string& alias, std::string& sid,
-                         bool& byServiceName) {
+AliasResult ResolveAlias(const std::string& oracleHome, const std::string& alias,
+                         AliasTarget& target) {
   std::vector<std::string> lines;
   bool found = false;
   for (const char* folder : {"\\NETWORK\\ADMIN\\tnsnames.ora", "\\NET80\\ADMIN\\tnsnames.ora"}) {
@@ -101,16 +101,14 @@ AliasResult ResolveAlias(const std::string& oracleHome, const std::string& alias
   static const std::regex kService(R"(\(\s*SERVICE_NAME\s*=\s*([^)\s]+)\s*\))", std::regex::icase);
   std::smatch m;
   if (std::regex_search(match->body, m, kSid)) {
-    sid = m[1].str();
-    byServiceName = false;
+    target = {false, m[1].str()};
     return AliasResult::Found;
   }
   if (std::regex_search(match->body, m, kService)) {
-    sid = WithoutDomain(m[1].str());
-    byServiceName = true;
+    target = {true, m[1].str()};
     return AliasResult::Found;
   }
-  sid.clear();
+  target = AliasTarget();
   return AliasResult::NoTarget;
 }
 

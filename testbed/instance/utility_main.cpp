@@ -1,8 +1,8 @@
 // The whole program of either utility: the logon and script from its
 // arguments, and SQL*Plus's logon prompt when the logon is refused.
 #include <cstdlib>
-#include <filesystem>
 
+#include "home_instances.h"
 #include "host_path.h"
 #include "utility.h"
 
@@ -13,23 +13,12 @@ namespace {
 // How long the refused utility's logon prompt stays before the operator
 // closes it: the logon_prompt_seconds knob of any instance of the home.
 unsigned LogonPromptSeconds(const std::string& oracleHome) {
-  unsigned seconds = 3;
-  std::error_code ec;
-  std::string database = HostPath(oracleHome + "\\DATABASE");
-  for (const auto& entry : std::filesystem::directory_iterator(database, ec)) {
-    std::string name = entry.path().filename().string();
-    if (Lower(name).rfind("standin_", 0) != 0 || Lower(name).size() < 14 ||
-        Lower(name).substr(name.size() - 6) != ".state") {
-      continue;
-    }
-    InstanceState state;
-    std::string problem;
-    std::string sid = name.substr(8, name.size() - 14);
-    if (ReadState(oracleHome, sid, state, problem) && state.HasFault("logon_prompt_seconds")) {
+  for (InstanceState& state : HomeInstances(oracleHome)) {
+    if (state.HasFault("logon_prompt_seconds")) {
       return static_cast<unsigned>(std::atoi(state.faults["logon_prompt_seconds"].c_str()));
     }
   }
-  return seconds;
+  return 3;
 }
 
 }  // namespace

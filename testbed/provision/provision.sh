@@ -9,11 +9,15 @@
 #      output pipes;
 #   5. the scenario's registry.reg imported;
 #   6. the scenario's services created, and the running ones started.
+# Besides, drives of a limited size (the scenario's drives file: a tmpfs
+# mounted in the prefix as a drive letter) and files that cannot be changed
+# (its immutable file: chattr +i), both noted in PREFIX/.standin-undo.
 #
 # Usage: provision.sh SCENARIO_DIR PREFIX TEMPLATE_PREFIX STANDIN_EXE
 # PREFIX must not exist yet. On success the prefix's wineserver is left running:
-# end it with  WINEPREFIX=PREFIX wineserver -k  when done. On failure it is
-# ended here. DISPLAY, when set, is the display Wine's processes use.
+# end it with  WINEPREFIX=PREFIX wineserver -k  when done, then run
+# unprovision.sh PREFIX before removing the prefix. On failure both are done
+# here. DISPLAY, when set, is the display Wine's processes use.
 set -euo pipefail
 
 if [[ $# -ne 4 ]]; then
@@ -37,6 +41,7 @@ fail() {
 scenario=$(realpath "$scenario")
 template=$(realpath "$template")
 standin_exe=$(realpath "$standin_exe")
+here=$(dirname "$(realpath "$0")")
 
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
@@ -50,6 +55,22 @@ started=$(now)
 # and the registry of their prefix, and none of that may reach the template.
 mkdir -p "$(dirname "$prefix")"
 prefix=$(realpath -m "$prefix")
+# From here on a failure undoes what was done outside the prefix's files and
+# ends the prefix's wineserver (once there is one).
+server_started=""
+log=$(mktemp)
+on_exit() {
+  local status=$?
+  if [[ $status -ne 0 ]]; then
+    if [[ -n "$server_started" ]]; then
+      wineserver -k >/dev/null 2>&1 || true
+      wineserver -w >/dev/null 2>&1 || true
+    fi
+    bash "$here/unprovision.sh" "$prefix" || true
+  fi
+  rm -f "$log"
+}
+trap on_exit EXIT
 copy_started=$(now)
 cp -a --reflink=auto "$template" "$prefix"
 copy_seconds=$(seconds_since "$copy_started")
@@ -72,6 +93,37 @@ if [[ -f "$scenario/readonly" ]]; then
     [[ -e "$drive_c/$path" ]] || fail "readonly: no $path under drive_c"
     chmod a-w "$drive_c/$path"
   done <"$scenario/readonly"
+fi
+
+# Drives of a limited size: the scenario's drives file, one "LETTER: SIZE" a
+# line, e.g. "E: 2m". Each is a tmpfs of that size (a full disk for real, and
+# the free space Wine reports is the tmpfs's), mounted at PREFIX/drive_<letter>
+# and made drive LETTER: by its link in dosdevices, with the scenario's
+# drive_<letter>/ copied onto it. A: and B: are Wine's floppy letters
+# (GetDriveType: removable), C: and Z: are taken.
+undo_file="$prefix/.standin-undo"
+if [[ -f "$scenario/drives" ]]; then
+  line_number=0
+  while IFS= read -r line || [[ -n "$line" ]]; do
+    line_number=$((line_number + 1))
+    line=${line%$'\r'}
+    [[ "$line" =~ ^[[:space:]]*(#.*)?$ ]] && continue
+    if [[ ! "$line" =~ ^([D-Yd-y]):[[:space:]]+([0-9]+[kmgKMG]?)[[:space:]]*$ ]]; then
+      fail "drives line $line_number: expected 'LETTER: SIZE' with a letter from D to Y: $line"
+    fi
+    letter=${BASH_REMATCH[1],,}
+    size=${BASH_REMATCH[2]}
+    drive_dir="$prefix/drive_$letter"
+    [[ ! -e "$prefix/dosdevices/$letter:" ]] || fail "drives: $letter: is a drive of the template already"
+    mkdir -p "$drive_dir"
+    echo "mount $drive_dir" >>"$undo_file"
+    mount -t tmpfs -o "size=$size" tmpfs "$drive_dir" ||
+      fail "drives: cannot mount a tmpfs of $size at $drive_dir (root needed)"
+    ln -s "../drive_$letter" "$prefix/dosdevices/$letter:"
+    if [[ -d "$scenario/drive_$letter" ]]; then
+      cp -R --preserve=mode,timestamps "$scenario/drive_$letter/." "$drive_dir/"
+    fi
+  done <"$scenario/drives"
 fi
 
 # The stand-in client library, when STANDIN_OCI_DLL names it, in the BIN folder
@@ -117,20 +169,24 @@ for instance_file in "$scenario"/instance "$scenario"/instance.*; do
     done
   fi
 done
+
+# Files the scenario lists in its immutable file (paths under drive_c/, one a
+# line) cannot be changed, renamed or removed by anyone, Wine as root included
+# ("Access denied."): chattr +i, undone by unprovision.sh. Last of the files,
+# so that nothing above has to write them.
+if [[ -f "$scenario/immutable" ]]; then
+  while IFS= read -r path || [[ -n "$path" ]]; do
+    path=${path%$'\r'}
+    [[ -z "$path" || "$path" == \#* ]] && continue
+    [[ -f "$drive_c/$path" ]] || fail "immutable: no file $path under drive_c"
+    echo "immutable $drive_c/$path" >>"$undo_file"
+    chattr +i "$drive_c/$path" || fail "immutable: chattr +i $path failed (root needed)"
+  done <"$scenario/immutable"
+fi
 readonly standin_windows_path='C:\testbed\oracle_standin_service.exe'
 
 # --- 4. The prefix's own wineserver ------------------------------------------
 export WINEPREFIX="$prefix"
-server_started=""
-log=$(mktemp)
-on_exit() {
-  local status=$?
-  if [[ $status -ne 0 && -n "$server_started" ]]; then
-    wineserver -k >/dev/null 2>&1 || true
-  fi
-  rm -f "$log"
-}
-trap on_exit EXIT
 
 # Runs one Wine command with no tie to our output; its output is shown only
 # when it fails.

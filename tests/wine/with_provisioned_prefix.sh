@@ -3,14 +3,16 @@
 # prefix (the template, $WINEPREFIX, kept alive by tests/wine/prefix.sh) turned
 # into a stand-in Oracle server by testbed/provision/provision.sh. The command
 # sees WINEPREFIX set to the new prefix, whose wineserver runs its services;
-# afterwards that wineserver is ended and the prefix removed. The command's exit
-# status is this script's.
+# afterwards that wineserver is ended and the prefix removed, its immutable
+# files and mounted drives undone first (testbed/provision/unprovision.sh),
+# whatever became of the command. The command's exit status is this script's.
 #
 # Usage: with_provisioned_prefix.sh SCENARIO_DIR STANDIN_EXE -- COMMAND [ARG...]
 # Environment: WINEPREFIX (the template), WINEDEBUG, WINEDLLOVERRIDES;
 # KELDPREP_OWN_DISPLAY, a display to use instead of the run's one;
 # KELDPREP_KEEP_PREFIX=1 keeps the provisioned prefix for a look afterwards
-# (its wineserver is ended all the same).
+# (its wineserver is ended all the same; its drives stay mounted until
+# unprovision.sh).
 set -euo pipefail
 
 if [[ $# -lt 4 || "$3" != "--" ]]; then
@@ -24,6 +26,7 @@ shift 3
 template=$(realpath "$WINEPREFIX")
 here=$(dirname "$(realpath "$0")")
 provision="$here/../../testbed/provision/provision.sh"
+unprovision="$here/../../testbed/provision/unprovision.sh"
 
 # The provisioned prefix lives beside the template: same file system, so the
 # copy can be a clone where the file system allows one.
@@ -32,13 +35,22 @@ prefix="$work/prefix"
 
 # shellcheck disable=SC2317  # called by the trap below
 cleanup() {
+  local status=$?
   if [[ -f "$prefix/system.reg" ]]; then
     WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX="$prefix" wineserver -w >/dev/null 2>&1 || true
   fi
   if [[ "${KELDPREP_KEEP_PREFIX:-}" == 1 ]]; then
     echo "kept the provisioned prefix $prefix" >&2
-  else
-    rm -rf "$work"
+    if [[ -f "$prefix/.standin-undo" ]]; then
+      echo "before removing it: bash $unprovision $prefix" >&2
+    fi
+    return
+  fi
+  # Immutable files and mounted drives first, or the removal stops at them.
+  if ! bash "$unprovision" "$prefix" || ! rm -rf "$work"; then
+    echo "with_provisioned_prefix: $work could not be removed" >&2
+    [[ $status -ne 0 ]] || exit 1
   fi
 }
 trap cleanup EXIT
