@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "instance.h"
+#include "discovery/registry_settings.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
 #include "procedure_fixture.h"
@@ -87,6 +88,10 @@ class ProcedureOnStandinTest
     testing_support::LayOutStandinServer({server.scenario, server.windowsHome, server.homeFolder},
                                          dir.Path(), STANDIN_UTILITY, kUtility, STANDIN_OCI);
     OracleHome = server.windowsHome;
+    if (server.release == kRelease804) {
+      // An 8.0 home keeps its network files under NET80, as the registry says.
+      platform::fake::SetRegistryString(kOracleKey, "NET80", "C:\\orant\\NET80");
+    }
     // The operator's choice; the server's banner decides in the end.
     ChooseRelease(kRelease81);
   }
@@ -235,12 +240,18 @@ TEST_P(ProcedureOnStandinTest, CheckOnlyListsEverySettingAndChangesNothing) {
   EXPECT_EQ(StateOf(states, Setting::NlsLang).found, "AMERICAN_AMERICA.WE8ISO8859P1");
   EXPECT_EQ(StateOf(states, Setting::CharacterSet).found, stateBefore.characterSet);
   EXPECT_TRUE(StateOf(states, Setting::FreeSpace).inOrder);  // a terabyte free
-  // One journal line a setting.
+  // One journal line a setting, and one for each thing a change needs: all
+  // there on a shipped server.
   int checkLines = 0;
   for (const std::string& line : form.Memo1.Lines()) {
     checkLines += line.rfind("  Check: ", 0) == 0 ? 1 : 0;
   }
-  EXPECT_EQ(checkLines, kSettingCount);
+  const std::vector<Precondition>& preconditions = LastRunReport().preconditions;
+  EXPECT_EQ(checkLines, kSettingCount + static_cast<int>(preconditions.size()));
+  EXPECT_EQ(preconditions.size(), 4u);
+  for (const Precondition& precondition : preconditions) {
+    EXPECT_TRUE(precondition.met) << precondition.problem;
+  }
 
   // Not a byte changed: files, registry, the instance.
   EXPECT_EQ(Changed(filesBefore, FilesUnder(dir.Path())), std::vector<std::string>{});
