@@ -45,20 +45,25 @@ void Utility::Startup(const std::vector<std::string>& words) {
 }
 
 void Utility::Shutdown(const std::vector<std::string>& words) {
+  std::string mode = words.size() > 1 ? words[1] : "normal";
+  const char* illegal =
+      IsSqlPlus(flavor_) ? "SP2-0717: illegal SHUTDOWN option" : "ORA-00900: invalid SQL statement";
+  // The utility reads its options before it goes to the instance.
+  // TRANSACTIONAL came with 8.1: Server Manager 3.0 (8.0) does not know it.
+  if ((mode != "normal" && mode != "immediate" && mode != "transactional" && mode != "abort") ||
+      (mode == "transactional" && flavor_ == Flavor::ServerManager)) {
+    Print(illegal);
+    return;
+  }
   if (!NeedSysdba()) {
     return;
   }
-  std::string mode = words.size() > 1 ? words[1] : "normal";
   InstanceState state;
   std::string problem;
   bool known = ReadState(ticket_.oracleHome, ticket_.sid, state, problem);
-  // TRANSACTIONAL came with 8.1: Server Manager 3.0 (8.0) does not know it,
-  // and neither does an 8.0 instance.
-  bool transactionalKnown = flavor_ != Flavor::ServerManager && !(known && state.Generation() < 81);
-  if ((mode != "normal" && mode != "immediate" && mode != "transactional" && mode != "abort") ||
-      (mode == "transactional" && !transactionalKnown)) {
-    Print(IsSqlPlus(flavor_) ? "SP2-0717: illegal SHUTDOWN option"
-                             : "ORA-00900: invalid SQL statement");
+  // Nor does an 8.0 instance.
+  if (mode == "transactional" && known && state.Generation() < 81) {
+    Print(illegal);
     return;
   }
   if (mode == "immediate" && known && state.status != Status::Down) {

@@ -4,6 +4,7 @@
 // with 8.1.5, and Server Manager line mode of 8.1 with TRANSACTIONAL.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -28,23 +29,38 @@ std::set<std::string> FilesIn(const fs::path& dir) {
   return names;
 }
 
+// Runs a laid-out utility as its own process on a script that needs no logon
+// and tells the four programs apart; returns what it spooled.
+std::string Probe(const fs::path& root, const std::string& home, const fs::path& program) {
+  EXPECT_TRUE(standin::WriteWhole(
+      "C:\\probe.sql", CrLfLines({"spool C:\\probe.log;", "shutdown transactional;", "exit;"})));
+  const std::string command = "STANDIN_DRIVE_ROOT='" + root.string() + "' STANDIN_ORACLE_HOME='" +
+                              home + "' '" + program.string() + "' @C:\\probe.sql >/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return ReadBytes(root / "c" / "probe.log");
+}
+
 TEST(StandinReleaseUtilities, EachHomeGetsWhatItsReleaseInstalls) {
+  struct Utility {
+    const char* name;   // in BIN
+    const char* built;  // the program it is
+    const char* probe;  // what it says to the probe script
+  };
   struct Case {
     const char* scenario;
+    const char* home;
     const char* bin;  // under drive C:
-    std::set<std::string> utilities;
-    std::vector<const char*> built;  // the programs they are, in the same order
+    std::vector<Utility> utilities;
   };
+  const Utility kPlus80 = {"PLUS80W.EXE", "plus80w",
+                           "SP2-0042: unknown command \"shutdown\" - rest of line ignored."};
+  const Utility kSvrmgr30 = {"SVRMGR30.EXE", "svrmgr30", "ORA-00900: invalid SQL statement"};
+  const Utility kSqlplus = {"SQLPLUSW.EXE", "sqlplusw", "SP2-0640: Not connected"};
+  const Utility kSvrmgrl = {"SVRMGRL.EXE", "svrmgrl", "ORA-01012: not logged on"};
   const Case cases[] = {
-      {"ora804_needs_everything",
-       "orant/BIN",
-       {"PLUS80W.EXE", "SVRMGR30.EXE"},
-       {"plus80w", "svrmgr30"}},
-      {"ora817_needs_everything",
-       "oracle/ora81/BIN",
-       {"SQLPLUSW.EXE", "SVRMGRL.EXE"},
-       {"sqlplusw", "svrmgrl"}},
-      {"ora92_needs_everything", "oracle/ora92/BIN", {"SQLPLUSW.EXE"}, {"sqlplusw"}},
+      {"ora804_needs_everything", kHome80, "orant/BIN", {kPlus80, kSvrmgr30}},
+      {"ora817_needs_everything", kHome81, "oracle/ora81/BIN", {kSqlplus, kSvrmgrl}},
+      {"ora92_needs_everything", kHome92, "oracle/ora92/BIN", {kSqlplus}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenario);
@@ -54,13 +70,16 @@ TEST(StandinReleaseUtilities, EachHomeGetsWhatItsReleaseInstalls) {
                                         STANDIN_UTILITIES_DIR, error))
         << error;
     const fs::path bin = root.Path() / "c" / c.bin;
-    EXPECT_EQ(FilesIn(bin), c.utilities);
-    auto name = c.utilities.begin();
-    for (const char* built : c.built) {
-      EXPECT_EQ(ReadBytes(bin / *name), ReadBytes(fs::path(STANDIN_UTILITIES_DIR) / built))
-          << *name << " is not " << built;
-      ++name;
+    std::set<std::string> expected;
+    for (const Utility& utility : c.utilities) {
+      expected.insert(utility.name);
+      EXPECT_EQ(ReadBytes(bin / utility.name),
+                ReadBytes(fs::path(STANDIN_UTILITIES_DIR) / utility.built))
+          << utility.name << " is not " << utility.built;
+      EXPECT_EQ(Probe(root.Path(), c.home, bin / utility.name), CrLfLines({utility.probe}))
+          << utility.name;
     }
+    EXPECT_EQ(FilesIn(bin), expected);
     standin::SetDriveRoot("");
   }
   // A home that has lost its utilities.
