@@ -110,6 +110,7 @@ for instance_file in "$scenario"/instance "$scenario"/instance.*; do
   [[ "$home" =~ ^[Cc]:\\(.+)$ ]] || fail "$(basename "$instance_file"): home= is not a path on C: ($home)"
   [[ -n "$sid" ]] || fail "$(basename "$instance_file"): no sid="
   home_dir="$drive_c/${BASH_REMATCH[1]//\\//}"
+  mkdir -p "$home_dir"
   # The scenario's folders keep their own letter case; find DATABASE and BIN
   # in it as Windows would, whatever the case.
   database_dir=$(find "$home_dir" -maxdepth 1 -iname database -type d | head -n 1)
