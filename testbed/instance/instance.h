@@ -171,13 +171,10 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
 // Writes the server parameter file in the stand-in's own text form.
 std::vector<std::string> FormatParameterFile(const std::vector<Parameter>& parameters,
                                              bool serverForm);
-// One line of a parameter file (text form, or the "*.name=value" form of the
-// server's files): false for a blank or comment line, or one for another SID.
+// One line of the stand-in's server parameter file ("*.name=value"): false for
+// a blank or comment line, or one for another SID.
 // The name comes back in lower case, the values without quotes or parentheses.
 bool ParseParameterLine(const std::string& line, const std::string& sid, Parameter& parameter);
-// A text parameter file's lines as the server's parser sees them: a line whose
-// last character (outside quotes) is a backslash goes on in the next line.
-std::vector<std::string> JoinContinuedLines(const std::vector<std::string>& lines);
 // Whether the release knows a parameter of this name (a small list, plus the
 // names the extra_parameters knob gives).
 bool KnownParameterName(const InstanceState& state, const std::string& name);

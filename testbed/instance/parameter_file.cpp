@@ -1,5 +1,5 @@
-// Parameter files as the server reads them: one line's name and values, the
-// lines a trailing backslash continues, and the names each release knows.
+// The stand-in's server parameter file lines ("*.name=value"), parameters set
+// one over another, and the names each release knows.
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -92,41 +92,6 @@ void SetParameter(std::vector<Parameter>& parameters, const Parameter& parameter
     }
   }
   parameters.push_back(parameter);
-}
-
-std::vector<std::string> JoinContinuedLines(const std::vector<std::string>& lines) {
-  std::vector<std::string> joined;
-  bool continued = false;
-  for (const std::string& raw : lines) {
-    std::string line = raw;
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
-      line.pop_back();
-    }
-    if (continued) {
-      joined.back() += line;
-    } else {
-      joined.push_back(line);
-    }
-    // A comment line does not continue; a quoted backslash is text.
-    std::string& current = joined.back();
-    char quote = 0;
-    bool comment = false;
-    for (char c : current) {
-      if (quote != 0) {
-        quote = c == quote ? 0 : quote;
-      } else if (c == '\'' || c == '"') {
-        quote = c;
-      } else if (c == '#') {
-        comment = true;
-        break;
-      }
-    }
-    continued = !comment && quote == 0 && !current.empty() && current.back() == '\\';
-    if (continued) {
-      current.pop_back();
-    }
-  }
-  return joined;
 }
 
 bool KnownParameterName(const InstanceState& state, const std::string& name) {

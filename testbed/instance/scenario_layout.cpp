@@ -38,7 +38,32 @@ StartStage StageOf(const std::string& what) {
                            : StartStage::Open;
 }
 
-bool LayOutInstance(const fs::path& scenarioDir, const fs::path& instanceFile, std::string& error) {
+// Copies the release's utilities into the home's BIN folder.
+bool LayOutUtilities(const InstanceState& state, const std::string& utilitiesDir,
+                     std::string& error) {
+  if (utilitiesDir.empty() || state.HasFault("utility_missing")) {
+    return true;
+  }
+  const fs::path bin = HostPath(state.oracleHome + "\\BIN");
+  std::error_code ec;
+  fs::create_directories(bin, ec);
+  for (const std::string& utility : ReleaseUtilities(state.Generation())) {
+    const std::string built = Lower(utility.substr(0, utility.size() - 4));
+    fs::path source = fs::path(utilitiesDir) / built;
+    if (!fs::exists(source)) {
+      source += ".exe";
+    }
+    fs::copy_file(source, bin / utility, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      error = "copying " + source.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LayOutInstance(const fs::path& scenarioDir, const fs::path& instanceFile,
+                    const std::string& utilitiesDir, std::string& error) {
   std::vector<std::string> lines;
   InstanceState state;
   if (!ReadLines(instanceFile.string(), lines) || !ParseState(lines, state, error)) {
@@ -47,6 +72,9 @@ bool LayOutInstance(const fs::path& scenarioDir, const fs::path& instanceFile, s
   }
   if (state.oracleHome.empty()) {
     error = instanceFile.string() + ": no home";
+    return false;
+  }
+  if (!LayOutUtilities(state, utilitiesDir, error)) {
     return false;
   }
   // As after provisioning: the instance's service and the listener started.
@@ -65,7 +93,22 @@ bool LayOutInstance(const fs::path& scenarioDir, const fs::path& instanceFile, s
 
 }  // namespace
 
+std::vector<std::string> ReleaseUtilities(int generation) {
+  if (generation < 81) {
+    return {"PLUS80W.EXE", "SVRMGR30.EXE"};
+  }
+  if (generation < 90) {
+    return {"SQLPLUSW.EXE", "SVRMGRL.EXE"};
+  }
+  return {"SQLPLUSW.EXE"};
+}
+
 bool LayOutScenario(const std::string& scenarioDir, const std::string& root, std::string& error) {
+  return LayOutScenario(scenarioDir, root, "", error);
+}
+
+bool LayOutScenario(const std::string& scenarioDir, const std::string& root,
+                    const std::string& utilitiesDir, std::string& error) {
   std::error_code ec;
   fs::create_directories(fs::path(root) / "c", ec);
   fs::path driveC = fs::path(scenarioDir) / "drive_c";
@@ -88,7 +131,7 @@ bool LayOutScenario(const std::string& scenarioDir, const std::string& root, std
   }
   std::sort(instanceFiles.begin(), instanceFiles.end());
   for (const fs::path& file : instanceFiles) {
-    if (!LayOutInstance(scenarioDir, file, error)) {
+    if (!LayOutInstance(scenarioDir, file, utilitiesDir, error)) {
       return false;
     }
   }

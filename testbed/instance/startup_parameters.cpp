@@ -7,6 +7,8 @@
 #include "host_path.h"
 #include "instance.h"
 #include "instance_internal.h"
+#include "parameter_text.h"
+#include "parameter_values.h"
 
 namespace standin {
 
@@ -14,6 +16,9 @@ namespace {
 
 const char kSpfileHeader[] = "#STANDIN SERVER PARAMETER FILE";
 const char kBadParameters[] = "ORA-01078: failure in processing system parameters";
+// IFILE levels below the file the startup reads (Oracle8i / Oracle9i Reference,
+// IFILE: "up to three levels of nesting").
+const int kIfileLevels = 3;
 
 bool IsPlainNumber(const std::string& value) {
   return !value.empty() &&
@@ -60,35 +65,56 @@ bool ReadTextParameterFile(const InstanceState& state, const std::string& path, 
                            std::vector<Parameter>& parameters, std::string& spfileUsed,
                            std::vector<std::string>& errors) {
   std::vector<std::string> lines;
-  if (depth > 16 || !ReadLines(path, lines)) {
+  if (depth > kIfileLevels || !ReadLines(path, lines)) {
+    // Nested deeper than the server goes, an IFILE is not opened at all.
     errors = {kBadParameters, "LRM-00109: could not open parameter file '" + path + "'"};
     return false;
   }
-  for (const std::string& line : JoinContinuedLines(lines)) {
-    Parameter parameter;
-    if (!ParseParameterLine(line, state.sid, parameter)) {
-      continue;
+  std::vector<Parameter> settings;
+  std::string syntaxError;
+  const bool wellFormed =
+      ReadParameterText(lines, BackslashReadingOf(state), settings, syntaxError);
+  // The settings before a line the syntax refuses are taken first.
+  for (Parameter& setting : settings) {
+    size_t dot = setting.name.find('.');
+    if (dot != std::string::npos) {
+      std::string owner = setting.name.substr(0, dot);
+      if (owner != "*" && !EqualNoCase(owner, state.sid)) {
+        continue;
+      }
+      setting.name = setting.name.substr(dot + 1);
     }
-    if (!KnownParameterName(state, parameter.name)) {
-      errors = {kBadParameters, "LRM-00101: unknown parameter name '" + parameter.name + "'"};
+    setting.values.erase(std::remove(setting.values.begin(), setting.values.end(), ""),
+                         setting.values.end());
+    if (!KnownParameterName(state, setting.name)) {
+      errors = {kBadParameters, "LRM-00101: unknown parameter name '" + setting.name + "'"};
       return false;
     }
-    if (parameter.name == "ifile") {
-      for (const std::string& file : parameter.values) {
+    std::string refusal = RefuseParameterValues(state, setting);
+    if (!refusal.empty()) {
+      errors = {kBadParameters, refusal};
+      return false;
+    }
+    if (setting.name == "ifile") {
+      for (const std::string& file : setting.values) {
         if (!ReadTextParameterFile(state, file, depth + 1, parameters, spfileUsed, errors)) {
           return false;
         }
       }
-    } else if (parameter.name == "spfile") {
-      if (parameter.values.empty() ||
-          !ReadSpfileInto(state, parameter.values.front(), parameters, errors)) {
+    } else if (setting.name == "spfile") {
+      if (setting.values.empty() ||
+          !ReadSpfileInto(state, setting.values.front(), parameters, errors)) {
         return false;
       }
-      spfileUsed = parameter.values.front();
-      SetParameter(parameters, parameter);
+      spfileUsed = setting.values.front();
+      SetParameter(parameters, setting);
     } else {
-      SetParameter(parameters, parameter);
+      SetParameter(parameters, setting);
     }
+  }
+  if (!wellFormed) {
+    errors = {kBadParameters, syntaxError};
+    return false;
   }
   return true;
 }

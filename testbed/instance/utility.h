@@ -1,8 +1,10 @@
-// The Oracle command-line utilities as the product runs them: sqlplusw.exe
-// (8.1.x, 9.x; logs on from its command line) and svrmgr30.exe (8.0.4; logs on
-// from the script's connect line). Each runs a script of commands against the
-// simulated instance and prints what the real utility prints, into its window
-// (here: the console stream) and into the spool file the script names.
+// The Oracle command-line utilities of each release's Windows installation:
+// sqlplusw.exe (SQL*Plus 8.1 and later, 8.1.x and 9.x homes; logs on from its
+// command line), plus80w.exe (SQL*Plus 8.0), svrmgr30.exe (Server Manager 3.0,
+// 8.0 homes; logs on from the script's connect line) and svrmgrl.exe (Server
+// Manager line mode 8.1). Each runs a script of commands against the simulated
+// instance and prints what the real utility prints, into its window (here: the
+// console stream) and into the spool file the script names.
 #pragma once
 
 #include <fstream>
@@ -15,7 +17,14 @@
 
 namespace standin {
 
-enum class Flavor { SqlPlus, ServerManager };
+// Which program, and so which release's commands and wording: SqlPlus is
+// SQL*Plus 8.1 and later, SqlPlus80 SQL*Plus 8.0, ServerManager Server Manager
+// 3.0 (8.0), ServerManagerLine Server Manager line mode of 8.1.
+enum class Flavor { SqlPlus, SqlPlus80, ServerManager, ServerManagerLine };
+
+inline bool IsSqlPlus(Flavor flavor) {
+  return flavor == Flavor::SqlPlus || flavor == Flavor::SqlPlus80;
+}
 
 class Utility {
  public:

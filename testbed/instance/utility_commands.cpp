@@ -45,19 +45,25 @@ void Utility::Startup(const std::vector<std::string>& words) {
 }
 
 void Utility::Shutdown(const std::vector<std::string>& words) {
+  std::string mode = words.size() > 1 ? words[1] : "normal";
+  const char* illegal =
+      IsSqlPlus(flavor_) ? "SP2-0717: illegal SHUTDOWN option" : "ORA-00900: invalid SQL statement";
+  // The utility reads its options before it goes to the instance.
+  // TRANSACTIONAL came with 8.1: Server Manager 3.0 (8.0) does not know it.
+  if ((mode != "normal" && mode != "immediate" && mode != "transactional" && mode != "abort") ||
+      (mode == "transactional" && flavor_ == Flavor::ServerManager)) {
+    Print(illegal);
+    return;
+  }
   if (!NeedSysdba()) {
     return;
   }
-  std::string mode = words.size() > 1 ? words[1] : "normal";
   InstanceState state;
   std::string problem;
   bool known = ReadState(ticket_.oracleHome, ticket_.sid, state, problem);
-  // TRANSACTIONAL came with 8.1: Server Manager 3.0 (8.0) does not know it.
-  bool transactionalKnown = flavor_ == Flavor::SqlPlus && !(known && state.Generation() < 81);
-  if ((mode != "normal" && mode != "immediate" && mode != "transactional" && mode != "abort") ||
-      (mode == "transactional" && !transactionalKnown)) {
-    Print(flavor_ == Flavor::SqlPlus ? "SP2-0717: illegal SHUTDOWN option"
-                                     : "ORA-00900: invalid SQL statement");
+  // Nor does an 8.0 instance.
+  if (mode == "transactional" && known && state.Generation() < 81) {
+    Print(illegal);
     return;
   }
   if (mode == "immediate" && known && state.status != Status::Down) {
@@ -156,7 +162,7 @@ void Utility::ArchiveLogList() {
 
 void Utility::Statement(const std::string& statement) {
   if (!connected_) {
-    Print(flavor_ == Flavor::SqlPlus ? "SP2-0640: Not connected" : "ORA-01012: not logged on");
+    Print(IsSqlPlus(flavor_) ? "SP2-0640: Not connected" : "ORA-01012: not logged on");
     return;
   }
   Outcome outcome;
@@ -198,7 +204,7 @@ void Utility::Statement(const std::string& statement) {
     PrintStatementError(statement, outcome.Errors());
     return;
   }
-  if (flavor_ == Flavor::ServerManager) {
+  if (!IsSqlPlus(flavor_)) {
     Print("Statement processed.");
     return;
   }

@@ -1,4 +1,4 @@
-// The whole program of either utility: the logon and script from its
+// The whole program of every utility: the logon and script from its
 // arguments, and SQL*Plus's logon prompt when the logon is refused.
 #include <cstdlib>
 
@@ -38,7 +38,7 @@ int UtilityMain(Flavor flavor, const std::string& oracleHome,
     }
     logon += argument;
   }
-  if (flavor == Flavor::SqlPlus && !Trim(logon).empty() && !utility.Connect(logon)) {
+  if (IsSqlPlus(flavor) && !Trim(logon).empty() && !utility.Connect(logon)) {
     // SQL*Plus does not run the script without a session: it asks for a
     // user name in its window until the operator closes it. The script's
     // spool file is never opened, so an earlier one stays as it was.

@@ -30,7 +30,7 @@ Sga SgaOf(const InstanceState& state) {
 std::string SgaLine(Flavor flavor, const char* label, long long bytes) {
   std::string number = std::to_string(bytes);
   std::string line = label;
-  size_t width = flavor == Flavor::SqlPlus ? 35 : 57;
+  size_t width = IsSqlPlus(flavor) ? 35 : 57;
   line.append(width - number.size() > line.size() ? width - number.size() - line.size() : 1, ' ');
   return line + number + " bytes";
 }
@@ -62,7 +62,7 @@ void Utility::PrintEvents(const Outcome& outcome) {
     switch (item.event) {
       case Event::InstanceStarted: {
         Print("ORACLE instance started.");
-        if (flavor_ == Flavor::SqlPlus) {
+        if (IsSqlPlus(flavor_)) {
           Print("");
         }
         InstanceState state;
@@ -98,7 +98,7 @@ void Utility::PrintEvents(const Outcome& outcome) {
 
 void Utility::PrintStatementError(const std::string& statement,
                                   const std::vector<std::string>& errors) {
-  if (flavor_ == Flavor::SqlPlus) {
+  if (IsSqlPlus(flavor_)) {
     std::string first = statement.substr(0, statement.find('\n'));
     Print(first);
     Print("*");
@@ -107,7 +107,7 @@ void Utility::PrintStatementError(const std::string& statement,
   for (const std::string& error : errors) {
     Print(error);
   }
-  if (flavor_ == Flavor::SqlPlus) {
+  if (IsSqlPlus(flavor_)) {
     Print("");
   }
 }
@@ -117,7 +117,7 @@ void Utility::Spool(const std::string& argument) {
   if (EqualNoCase(name, "off") || EqualNoCase(name, "out")) {
     if (!spool_.is_open()) {
       // Said in the window only: nothing is spooling.
-      console_ << (flavor_ == Flavor::SqlPlus ? "not spooling currently" : "") << "\n";
+      console_ << (IsSqlPlus(flavor_) ? "not spooling currently" : "") << "\n";
       return;
     }
     CloseSpool();
@@ -127,13 +127,13 @@ void Utility::Spool(const std::string& argument) {
   std::string file = name;
   size_t slash = file.find_last_of("\\/:");
   std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
-  if (flavor_ == Flavor::SqlPlus && base.find('.') == std::string::npos) {
+  if (IsSqlPlus(flavor_) && base.find('.') == std::string::npos) {
     file += ".lst";
   }
   spool_.open(HostPath(file), std::ios::binary | std::ios::trunc);
   if (!spool_.is_open()) {
-    Print(flavor_ == Flavor::SqlPlus ? "SP2-0606: Cannot create SPOOL file \"" + file + "\""
-                                     : "MGR-00033: unable to open spool file " + file);
+    Print(IsSqlPlus(flavor_) ? "SP2-0606: Cannot create SPOOL file \"" + file + "\""
+                             : "MGR-00033: unable to open spool file " + file);
   }
 }
 

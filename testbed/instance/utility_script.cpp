@@ -33,7 +33,12 @@ void Utility::Command(const std::string& raw) {
     return;
   }
   const std::string& verb = words[0];
-  if (verb == "spool") {
+  if (flavor_ == Flavor::SqlPlus80 &&
+      (verb == "startup" || verb == "shutdown" || verb == "archive" || verb == "recover")) {
+    // New in SQL*Plus 8.1.5: SQL*Plus 8.0 takes them for nothing it knows.
+    Print("SP2-0042: unknown command \"" + text.substr(0, text.find_first_of(" \t")) +
+          "\" - rest of line ignored.");
+  } else if (verb == "spool") {
     Spool(text.substr(5));
   } else if (verb == "connect" || verb == "conn") {
     Connect(text.substr(verb.size()));
@@ -61,8 +66,8 @@ void Utility::Command(const std::string& raw) {
 bool Utility::RunScript(const std::string& path) {
   std::vector<std::string> lines;
   if (!ReadLines(path, lines)) {
-    Print(flavor_ == Flavor::SqlPlus ? "SP2-0310: unable to open file \"" + path + "\""
-                                     : "MGR-00155: unable to open file " + path);
+    Print(IsSqlPlus(flavor_) ? "SP2-0310: unable to open file \"" + path + "\""
+                             : "MGR-00155: unable to open file " + path);
     return false;
   }
   InstanceState state;

@@ -34,6 +34,14 @@ bool Utility::Connect(const std::string& logon) {
   bool sysdba = false;
   std::string lower = Lower(text);
   size_t as = lower.find(" as ");
+  if (as != std::string::npos && flavor_ == Flavor::SqlPlus80) {
+    // The AS clause came with SQL*Plus 8.1.5: 8.0 refuses the logon as it is
+    // written and keeps the session it has.
+    Print("SP2-0306: Invalid option.");
+    Print("Usage: CONN[ECT] [logon]");
+    Print("where <logon>  ::= <username>[/<password>][@<connect_string>] | /");
+    return false;
+  }
   if (as != std::string::npos) {
     std::string privilege = Trim(lower.substr(as + 4));
     sysdba = privilege == "sysdba";
@@ -53,7 +61,7 @@ bool Utility::Connect(const std::string& logon) {
   Disconnect();
   DatabaseError error;
   if (!LogOn(oracleHome_, alias, user, password, sysdba, ticket_, error, "utility")) {
-    if (flavor_ == Flavor::SqlPlus) {
+    if (IsSqlPlus(flavor_)) {
       Print("ERROR:");
       Print(error.text);
       Print("");
@@ -106,7 +114,7 @@ void Utility::Hang(const std::string& knobArgument) {
 
 bool Utility::NeedSysdba() {
   if (!connected_) {
-    Print(flavor_ == Flavor::SqlPlus ? "SP2-0640: Not connected" : "ORA-01012: not logged on");
+    Print(IsSqlPlus(flavor_) ? "SP2-0640: Not connected" : "ORA-01012: not logged on");
     return false;
   }
   if (!ticket_.sysdba) {

@@ -141,16 +141,28 @@ fi
 # The simulated instances and their utilities: the scenario's instance file
 # (and each instance.<SID> file, for more instances) becomes
 # OracleHome\DATABASE\standin_<SID>.state (down, its service and the listener
-# not yet started: starting the services below starts them), and sqlplusw.exe /
-# svrmgr30.exe, built beside the service exe, go into OracleHome\BIN unless the
-# instance's fault=utility_missing says the home has lost them.
+# not yet started: starting the services below starts them), and OracleHome\BIN
+# gets the utilities that release's Windows installation has, built beside the
+# service exe (8.0: PLUS80W.EXE, SVRMGR30.EXE; 8.1: SQLPLUSW.EXE, SVRMGRL.EXE;
+# 9.x: SQLPLUSW.EXE), unless the instance's fault=utility_missing says the home
+# has lost them.
+# The release decides as in the instance (9... 9.x, 8.1... 8.1, else 8.0).
+release_utilities() {
+  case "$1" in
+    9*) echo "sqlplusw" ;;
+    8.1*) echo "sqlplusw svrmgrl" ;;
+    *) echo "plus80w svrmgr30" ;;
+  esac
+}
 for instance_file in "$scenario"/instance "$scenario"/instance.*; do
   [[ -f "$instance_file" ]] || continue
   home=$(sed -n 's/^home=//p' "$instance_file" | tr -d '\r' | head -n 1)
   sid=$(sed -n 's/^sid=//p' "$instance_file" | tr -d '\r' | head -n 1)
+  release=$(sed -n 's/^release=//p' "$instance_file" | tr -d '\r' | head -n 1)
   [[ "$home" =~ ^[Cc]:\\(.+)$ ]] || fail "$(basename "$instance_file"): home= is not a path on C: ($home)"
   [[ -n "$sid" ]] || fail "$(basename "$instance_file"): no sid="
   home_dir="$drive_c/${BASH_REMATCH[1]//\\//}"
+  mkdir -p "$home_dir"
   # The scenario's folders keep their own letter case; find DATABASE and BIN
   # in it as Windows would, whatever the case.
   database_dir=$(find "$home_dir" -maxdepth 1 -iname database -type d | head -n 1)
@@ -162,10 +174,10 @@ for instance_file in "$scenario"/instance "$scenario"/instance.*; do
     tr -d '\r' >"$database_dir/standin_${sid^^}.state"
   printf 'service=stopped\nstatus=down\nlistener=stopped\n' >>"$database_dir/standin_${sid^^}.state"
   if ! grep -q '^fault=utility_missing' "$instance_file"; then
-    for utility in sqlplusw.exe svrmgr30.exe; do
-      utility_exe="$(dirname "$standin_exe")/$utility"
+    for utility in $(release_utilities "${release:-9.2}"); do
+      utility_exe="$(dirname "$standin_exe")/$utility.exe"
       [[ -f "$utility_exe" ]] || fail "no stand-in utility $utility_exe"
-      cp "$utility_exe" "$bin_dir/$utility"
+      cp "$utility_exe" "$bin_dir/${utility^^}.EXE"
     done
   fi
 done

@@ -1,7 +1,8 @@
-// main of the stand-in sqlplusw.exe and svrmgr30.exe (one source, the flavour
-// chosen at build time). The Oracle home is the folder above the exe's BIN
-// folder, as for the real utilities; natively (where the exe is not inside a
-// home) it is STANDIN_ORACLE_HOME, a Windows path under the drive root.
+// main of every stand-in utility (sqlplusw, plus80w, svrmgr30, svrmgrl: one
+// source, the flavour chosen at build time). The Oracle home is the folder
+// above the exe's BIN folder, as for the real utilities; natively (where the
+// exe is not inside a home) it is STANDIN_ORACLE_HOME, a Windows path under
+// the drive root.
 #include <cstdlib>
 #include <iostream>
 #include <string>

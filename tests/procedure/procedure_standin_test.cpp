@@ -64,7 +64,6 @@ const Server kServers[] = {
      "control_files = (\"C:\\orant\\DATABASE\\CTL1ORCL.ORA\", "
      "\"C:\\orant\\DATABASE\\CTL2ORCL.ORA\", \"C:\\BACKUP\\CTL3ORCL.ORA\")"},
 };
-const char kUtility[] = "svrmgr30.exe";
 #else
 const Server kServers[] = {
     {"ora817_needs_everything", "C:\\oracle\\ora81", "oracle/ora81", kRelease81,
@@ -76,7 +75,6 @@ const Server kServers[] = {
     {"ora92_needs_everything", "C:\\oracle\\ora92", "oracle/ora92", kRelease9, "", "9.2.0.1.0",
      "SYS", "CONTROL04.CTL", "REDO0#.LOG", "", ""},
 };
-const char kUtility[] = "sqlplusw.exe";
 #endif
 
 class ProcedureOnStandinTest
@@ -86,7 +84,7 @@ class ProcedureOnStandinTest
   void SetUp() override {
     const Server& server = GetParam();
     testing_support::LayOutStandinServer({server.scenario, server.windowsHome, server.homeFolder},
-                                         dir.Path(), STANDIN_UTILITY, kUtility, STANDIN_OCI);
+                                         dir.Path(), STANDIN_OCI);
     OracleHome = server.windowsHome;
     if (server.release == kRelease804) {
       // An 8.0 home keeps its network files under NET80, as the registry says.

@@ -29,14 +29,13 @@ class ScriptsOnStandinTest : public testing_support::ScriptFixture {
   ScriptsOnStandinTest() {
     std::string error;
     const std::string root = dir.Path().string();
-    EXPECT_TRUE(standin::LayOutScenario(
-        std::string(STANDIN_SCENARIOS_DIR) + "/ora92_needs_everything", root, error))
+    // The home's BIN gets what a 9.2 installation has: SQLPLUSW.EXE.
+    EXPECT_TRUE(
+        standin::LayOutScenario(std::string(STANDIN_SCENARIOS_DIR) + "/ora92_needs_everything",
+                                root, STANDIN_UTILITIES_DIR, error))
         << error;
     setenv("STANDIN_DRIVE_ROOT", root.c_str(), 1);
     setenv("STANDIN_ORACLE_HOME", kHome, 1);
-    const std::filesystem::path bin = DriveC("oracle/ora92/BIN");
-    std::filesystem::create_directories(bin);
-    std::filesystem::copy_file(STANDIN_SQLPLUSW, bin / "sqlplusw.exe");
     ConnectPassword = "change_on_install";
     UseRelease(kRelease9);
   }

@@ -44,7 +44,7 @@ class StorageOnStandinTest : public testing_support::ScriptFixture,
   void SetUp() override {
     const Server& server = GetParam();
     testing_support::LayOutStandinServer({server.scenario, server.windowsHome, server.homeFolder},
-                                         dir.Path(), STANDIN_SQLPLUSW, "sqlplusw.exe", STANDIN_OCI);
+                                         dir.Path(), STANDIN_OCI);
     const fs::path home = DriveC(server.homeFolder);
     fs::create_directories(DriveC("BACKUP"));
     // The client library is loaded from the home's real folder; scripts and

@@ -1,6 +1,7 @@
 // What each release refuses: 8.0's missing TRANSACTIONAL and numbered archive
 // destinations, 8.1/9.2's exclusive archive destination forms, 9.2's SYS
-// logons, unknown parameter names, a parameter line continued by a backslash,
+// logons, unknown parameter names, a parameter line continued by a backslash
+// (the rest of the parameter file's reading: standin_parameter_file_test),
 // ALTER SYSTEM SET and the server parameter file, the wordings that differ;
 // and the refused utility logon that leaves an earlier spool file alone.
 #include <gtest/gtest.h>
@@ -104,21 +105,30 @@ TEST(StandinReleaseRules, StartupRefusesParametersTheReleaseDoesNotTake) {
 TEST(StandinReleaseRules, ABackslashAtTheLineEndContinuesTheParameter) {
   StandinFixture server("ora817_needs_everything");
   const char kInit[] = "C:\\oracle\\ora81\\DATABASE\\initORCL.ora";
-  ASSERT_TRUE(standin::WriteLines(
-      kInit, {"db_name = ORCL", "control_files = (\"C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL\", \\",
-              "\"C:\\oracle\\oradata\\ORCL\\CONTROL02.CTL\")",
-              // A path written with a final backslash swallows the next line.
-              "log_archive_dest = C:\\BACKUP\\ArchLog\\", "log_archive_start = true",
-              "# a comment ending in a backslash \\", "job_queue_processes = 4"}));
+  const std::vector<std::string> kContinued = {
+      "db_name = ORCL", "control_files = (\"C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL\", \\",
+      "\"C:\\oracle\\oradata\\ORCL\\CONTROL02.CTL\")", "# a comment ending in a backslash \\",
+      "job_queue_processes = 4"};
+  ASSERT_TRUE(standin::WriteLines(kInit, kContinued));
   Spool(Flavor::SqlPlus, kHome81, {"shutdown immediate;", "startup;"});
   standin::InstanceState state = server.State(kHome81);
   ASSERT_EQ(state.status, standin::Status::Open);
   EXPECT_EQ(state.ControlFiles(),
             (std::vector<std::string>{"C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL",
                                       "C:\\oracle\\oradata\\ORCL\\CONTROL02.CTL"}));
-  EXPECT_FALSE(state.ArchiverStarted()) << "log_archive_start went into the line before";
-  EXPECT_NE(state.ParameterValue("log_archive_dest"), "C:\\BACKUP\\ArchLog");
   EXPECT_EQ(state.ParameterValue("job_queue_processes"), "4") << "a comment does not continue";
+  // A path written with a final backslash takes in the next line, which then
+  // is no longer a setting the syntax allows.
+  std::vector<std::string> swallowing = kContinued;
+  swallowing.insert(swallowing.end(),
+                    {"log_archive_dest = C:\\BACKUP\\ArchLog\\", "log_archive_start = true"});
+  ASSERT_TRUE(standin::WriteLines(kInit, swallowing));
+  EXPECT_EQ(Spool(Flavor::SqlPlus, kHome81, {"shutdown immediate;", "startup;"}),
+            CrLfLines({"Database closed.", "Database dismounted.", "ORACLE instance shut down.",
+                       "ORA-01078: failure in processing system parameters",
+                       "LRM-00116: syntax error at '=' following "
+                       "'C:\\BACKUP\\ArchLoglog_archive_start'"}));
+  EXPECT_EQ(server.State(kHome81).status, standin::Status::Down);
 }
 
 TEST(StandinReleaseRules, SysLogsOnNormallyTo92OnlyWithDictionaryAccess) {
