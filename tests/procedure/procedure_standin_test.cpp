@@ -59,7 +59,8 @@ const Server kServers[] = {
     {"ora804_needs_everything", "C:\\orant", "orant", kRelease804, "orant/DATABASE/initORCL.ora",
      "8.0.4.0.0", "internal", "CTL3ORCL.ORA", "LOG#ORCL.ORA",
      "# log_archive_start = true\r\n"
-     "log_archive_dest = \"C:\\BACKUP\\ArchLog\\\"\r\n"
+     "log_archive_dest = C:\\BACKUP\\ArchLog\\\\\r\n"
+     "\r\n"
      "log_archive_start = true\r\n",
      "control_files = (\"C:\\orant\\DATABASE\\CTL1ORCL.ORA\", "
      "\"C:\\orant\\DATABASE\\CTL2ORCL.ORA\", \"C:\\BACKUP\\CTL3ORCL.ORA\")"},
