@@ -108,7 +108,7 @@ TEST(StandinReleaseRules, ABackslashAtTheLineEndContinuesTheParameter) {
       kInit, {"db_name = ORCL", "control_files = (\"C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL\", \\",
               "\"C:\\oracle\\oradata\\ORCL\\CONTROL02.CTL\")",
               // A path written with a final backslash swallows the next line.
-              "log_archive_dest = C:\\BACKUP\\ArchLog\\", "log_archive_start = true",
+              "user_dump_dest = C:\\oracle\\admin\\udump\\", "log_archive_start = true",
               "# a comment ending in a backslash \\", "job_queue_processes = 4"}));
   Spool(Flavor::SqlPlus, kHome81, {"shutdown immediate;", "startup;"});
   standin::InstanceState state = server.State(kHome81);
@@ -117,7 +117,7 @@ TEST(StandinReleaseRules, ABackslashAtTheLineEndContinuesTheParameter) {
             (std::vector<std::string>{"C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL",
                                       "C:\\oracle\\oradata\\ORCL\\CONTROL02.CTL"}));
   EXPECT_FALSE(state.ArchiverStarted()) << "log_archive_start went into the line before";
-  EXPECT_NE(state.ParameterValue("log_archive_dest"), "C:\\BACKUP\\ArchLog");
+  EXPECT_NE(state.ParameterValue("user_dump_dest"), "C:\\oracle\\admin\\udump");
   EXPECT_EQ(state.ParameterValue("job_queue_processes"), "4") << "a comment does not continue";
 }
 
