@@ -1,11 +1,13 @@
 // What the instance's types answer by themselves: the release's generation and
 // banner, the parameters in force, the control files and archive destination
-// they name; outcomes; and the small helpers the instance's files share.
+// they name, the archiver's state; outcomes; and the small helpers the
+// instance's files share.
 #include "instance.h"
 
 #include <algorithm>
 #include <sstream>
 
+#include "archiving.h"
 #include "host_path.h"
 #include "instance_internal.h"
 
@@ -120,21 +122,29 @@ std::vector<std::string> InstanceState::ControlFiles() const {
 }
 
 std::string InstanceState::ArchiveDestination() const {
-  std::string dest1 = ParameterValue("log_archive_dest_1");
-  if (Upper(dest1).rfind("LOCATION=", 0) == 0) {
-    std::string location = dest1.substr(9);
-    location.erase(std::remove(location.begin(), location.end(), '"'), location.end());
-    return location;
-  }
-  std::string dest = ParameterValue("log_archive_dest");
-  if (!dest.empty()) {
-    return dest;
-  }
-  return HomeOfStateFile(oracleHome) + "\\RDBMS";
+  return LocalArchiveTargets(*this, parameters).front().text;
 }
 
 bool InstanceState::ArchiverStarted() const {
   return IsTrue(ParameterValue("log_archive_start"));
+}
+
+std::string InstanceState::ArchiverStatus() const {
+  if (!ArchiverStarted()) {
+    return "STOPPED";
+  }
+  for (const ArchiveTarget& target : LocalArchiveTargets(*this, parameters)) {
+    if (TargetWritable(target)) {
+      return "STARTED";
+    }
+  }
+  return "FAILED";
+}
+
+bool InstanceState::ArchiverStuck() const {
+  const LogGroup* current = GroupOfSequence(*this, logSequence);
+  return archiveLogMode && status == Status::Open && current != nullptr &&
+         GroupWaitsToBeArchived(*this, current->number);
 }
 
 std::string StatusText(Status status) {

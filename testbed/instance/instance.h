@@ -31,6 +31,13 @@ struct Parameter {
   std::vector<std::string> values;
 };
 
+// An online group switched out in ARCHIVELOG mode that has not been archived
+// yet, and the log sequence it holds (the archive file is named by it).
+struct PendingArchive {
+  int group = 0;
+  std::int64_t sequence = 0;
+};
+
 // A connected session: the process it belongs to (it is gone once that process
 // has ended), what opened it, and whether it is in a transaction.
 struct SessionEntry {
@@ -57,11 +64,17 @@ struct InstanceState {
   std::uint64_t incarnation = 1;
   std::int64_t logSequence = 1;
   std::vector<LogGroup> groups;
+  // Groups switched out that wait to be archived, oldest first. The current
+  // group among them means a log switch waits for the archiver.
+  std::vector<PendingArchive> unarchived;
   std::vector<Parameter> parameters;          // in force while started
   std::string spfileInUse;                    // the server parameter file read at startup, if any
   std::map<std::string, std::string> faults;  // knob -> argument (may be empty)
   std::vector<SessionEntry> sessions;         // connected now (dead processes left out)
   int nextSession = 1;
+  // The session whose SHUTDOWN NORMAL / TRANSACTIONAL is waiting (0: none):
+  // new logons are refused meanwhile.
+  int shutdownWaitingSession = 0;
   bool listenerRunning = true;  // the home's listener service
   // What starting OracleStart<SID> does (8.0: it opens the database the
   // instance service has only started the process of): open, mount, nomount, none.
@@ -77,8 +90,16 @@ struct InstanceState {
   std::string ParameterValue(const std::string& name) const;
   // The control files the instance mounts (control_files, or the default).
   std::vector<std::string> ControlFiles() const;
+  // What ARCHIVE LOG LIST shows as the archive destination.
   std::string ArchiveDestination() const;
+  // log_archive_start in force.
   bool ArchiverStarted() const;
+  // v$instance.archiver: STOPPED, STARTED, or FAILED when it is started but
+  // cannot write to its destination.
+  std::string ArchiverStatus() const;
+  // ARCHIVELOG mode with a log switch waiting for the archiver: the instance
+  // cannot write redo, only SYSDBA / INTERNAL may connect.
+  bool ArchiverStuck() const;
 };
 
 std::string StatusText(Status status);
@@ -120,6 +141,9 @@ struct OutcomeItem {
 
 struct Outcome {
   std::vector<OutcomeItem> items;
+  // The request waits for the archiver (a log switch into a group that has
+  // not been archived yet): it completes once the log sequence moves on.
+  bool waiting = false;
   void Add(Event event) { items.push_back({false, event, ""}); }
   void Error(const std::string& text) { items.push_back({true, Event::InstanceStarted, text}); }
   void Append(const Outcome& other) {

@@ -3,6 +3,7 @@
 // them, and the outcomes a refused request starts from.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ bool ReadSpfileInto(const InstanceState& state, const std::string& path,
 bool ReadTextParameterFile(const InstanceState& state, const std::string& path, int depth,
                            std::vector<Parameter>& parameters, std::string& spfileUsed,
                            std::vector<std::string>& errors);
+
+// The checkpoint a control file's text holds (0 when none).
+std::int64_t ControlFileCheckpoint(const std::string& content);
+// The server's control file heartbeat: every structural change of a mounted
+// or open database (and its closing, even by an abort) raises the checkpoint
+// in every control file in force. Nothing while the database is not mounted.
+void AdvanceControlFiles(const InstanceState& state);
 
 // No instance started: ORA-01034 (with ORA-27101 from 8.1 on).
 Outcome NotAvailable(const InstanceState& state);

@@ -202,7 +202,7 @@ bool Answer(const InstanceState& state, const std::string& text, ResultSet& resu
   }
   if (std::regex_match(text, kArchiver)) {
     result.columns = {{"ARCHIVER", false}};
-    result.rows = {{state.ArchiverStarted() ? "STARTED" : "STOPPED"}};
+    result.rows = {{state.ArchiverStatus()}};
     return true;
   }
   bool log = std::regex_match(text, m, kLog);
@@ -324,6 +324,10 @@ bool LogOn(const std::string& oracleHome, const std::string& alias, const std::s
   if (asSysdba && state.HasFault("sysdba_refused")) {
     return Fail(error, "ORA-01031: insufficient privileges");
   }
+  // A SHUTDOWN NORMAL or TRANSACTIONAL that waits lets no one in.
+  if (state.shutdownWaitingSession != 0) {
+    return Fail(error, "ORA-01090: shutdown in progress - connection is not permitted");
+  }
   if (!asSysdba) {
     if (state.status == Status::Down) {
       return Fail(error, "ORA-01034: ORACLE not available");
@@ -336,6 +340,11 @@ bool LogOn(const std::string& oracleHome, const std::string& alias, const std::s
     if (!internal && state.Generation() >= 92 &&
         state.ParameterValue("o7_dictionary_accessibility") != "TRUE") {
       return Fail(error, "ORA-28009: connection to sys should be as sysdba or sysoper");
+    }
+    // An archiver that cannot keep up stops the instance's redo: only the
+    // administrator gets in to free it.
+    if (state.ArchiverStuck()) {
+      return Fail(error, "ORA-00257: archiver error. Connect internal only, until freed.");
     }
   }
   ticket.oracleHome = home;

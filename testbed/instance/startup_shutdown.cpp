@@ -1,49 +1,15 @@
-// The instance started, mounted, opened and shut down: the parameters read,
-// the control files checked and their checkpoint raised, the sessions of the
-// instance's earlier life dropped.
+// The instance started, mounted, opened and shut down: the parameters and
+// archive destinations checked, the control files checked and their
+// checkpoint raised, the archiver let run, the sessions of the instance's
+// earlier life dropped.
 #include <algorithm>
-#include <cstdlib>
 
+#include "archiving.h"
 #include "host_path.h"
 #include "instance.h"
 #include "instance_internal.h"
 
 namespace standin {
-
-namespace {
-
-std::int64_t ControlFileCheckpoint(const std::string& content) {
-  size_t at = content.find("CHECKPOINT ");
-  if (at == std::string::npos) {
-    return 0;
-  }
-  return std::atoll(content.c_str() + at + 11);
-}
-
-std::string ControlFileContent(const std::string& dbName, std::int64_t checkpoint) {
-  return "STANDIN CONTROLFILE " + Upper(dbName) + "\r\nCHECKPOINT " + std::to_string(checkpoint) +
-         "\r\n";
-}
-
-// The server writes its checkpoint into every control file when the database
-// opens and when it closes cleanly: a copy taken while it was open no longer
-// agrees with the others afterwards.
-void AdvanceControlFiles(const InstanceState& state) {
-  std::vector<std::string> files = state.ControlFiles();
-  if (files.empty()) {
-    return;
-  }
-  std::string content;
-  ReadWhole(files.front(), content);
-  std::string dbName = state.ParameterValue("db_name");
-  std::string next =
-      ControlFileContent(dbName.empty() ? state.sid : dbName, ControlFileCheckpoint(content) + 1);
-  for (const std::string& file : files) {
-    WriteWhole(file, next);
-  }
-}
-
-}  // namespace
 
 Outcome Startup(InstanceState& state, StartStage stage, bool restrict, int ownSession) {
   if (state.status != Status::Down) {
@@ -59,6 +25,16 @@ Outcome Startup(InstanceState& state, StartStage stage, bool restrict, int ownSe
     Outcome outcome;
     for (const std::string& error : errors) {
       outcome.Error(error);
+    }
+    return outcome;
+  }
+  // 8.1 and later refuse a destination they cannot parse or reach before the
+  // instance starts.
+  std::vector<std::string> refusal = DestinationRefusal(state, parameters, true);
+  if (!refusal.empty()) {
+    Outcome outcome;
+    for (const std::string& line : refusal) {
+      outcome.Error(line);
     }
     return outcome;
   }
@@ -110,6 +86,7 @@ Outcome MountDatabase(InstanceState& state) {
     }
   }
   state.status = Status::Mounted;
+  ArchiverRuns(state);
   Outcome outcome;
   outcome.Add(Event::DatabaseMounted);
   return outcome;
@@ -135,6 +112,7 @@ Outcome OpenDatabase(InstanceState& state) {
   state.status = Status::Open;
   state.needsRecovery = false;
   AdvanceControlFiles(state);
+  ArchiverRuns(state);
   Outcome outcome;
   outcome.Add(Event::DatabaseOpened);
   return outcome;
@@ -145,11 +123,12 @@ Outcome Shutdown(InstanceState& state, const std::string& mode, int ownSession) 
     return NotAvailable(state);
   }
   Outcome outcome;
+  // The heartbeat moves on to the last moment, an abort's included.
+  AdvanceControlFiles(state);
   if (mode == "abort") {
     state.needsRecovery = state.needsRecovery || state.status == Status::Open;
   } else {
     if (state.status == Status::Open) {
-      AdvanceControlFiles(state);
       outcome.Add(Event::DatabaseClosed);
     } else if (state.status == Status::Mounted) {
       outcome.Error("ORA-01109: database not open");
@@ -167,6 +146,7 @@ Outcome Shutdown(InstanceState& state, const std::string& mode, int ownSession) 
                      [ownSession](const SessionEntry& s) { return s.id != ownSession; }),
       state.sessions.end());
   state.faults.erase("other_session");
+  state.shutdownWaitingSession = 0;
   outcome.Add(Event::InstanceShutDown);
   state.status = Status::Down;
   state.restricted = false;

@@ -82,6 +82,7 @@ class FileLock {
 
 bool ParseState(const std::vector<std::string>& lines, InstanceState& state, std::string& error) {
   state.groups.clear();
+  state.unarchived.clear();
   state.parameters.clear();
   state.faults.clear();
   state.sessions.clear();
@@ -149,6 +150,18 @@ bool ParseState(const std::vector<std::string>& lines, InstanceState& state, std
         return false;
       }
       state.groups.push_back(group);
+    } else if (key == "unarchived") {
+      // unarchived=GROUP SEQUENCE: switched out, waiting to be archived
+      std::istringstream in(value);
+      PendingArchive pending;
+      in >> pending.group >> pending.sequence;
+      if (pending.group <= 0 || pending.sequence <= 0) {
+        error = "bad unarchived line: " + line;
+        return false;
+      }
+      state.unarchived.push_back(pending);
+    } else if (key == "shutdown_waiting") {
+      state.shutdownWaitingSession = std::atoi(value.c_str());
     } else if (key == "param") {
       // param=name=value|value...
       size_t inner = value.find('=');
@@ -220,6 +233,10 @@ std::vector<std::string> FormatState(const InstanceState& state) {
     lines.push_back("group=" + std::to_string(group.number) + " " + std::to_string(group.bytes) +
                     " " + Join(group.members, "|"));
   }
+  for (const PendingArchive& pending : state.unarchived) {
+    lines.push_back("unarchived=" + std::to_string(pending.group) + " " +
+                    std::to_string(pending.sequence));
+  }
   for (const Parameter& parameter : state.parameters) {
     lines.push_back("param=" + parameter.name + "=" + Join(parameter.values, "|"));
   }
@@ -227,6 +244,9 @@ std::vector<std::string> FormatState(const InstanceState& state) {
     lines.push_back("spfile_in_use=" + state.spfileInUse);
   }
   lines.push_back("next_session=" + std::to_string(state.nextSession));
+  if (state.shutdownWaitingSession != 0) {
+    lines.push_back("shutdown_waiting=" + std::to_string(state.shutdownWaitingSession));
+  }
   for (const SessionEntry& session : state.sessions) {
     lines.push_back("session=" + std::to_string(session.id) + " " +
                     std::to_string(session.processId) + " " + session.program +
@@ -274,6 +294,10 @@ bool WithState(const std::string& oracleHome, const std::string& sid,
       std::remove_if(state.sessions.begin(), state.sessions.end(),
                      [](const SessionEntry& session) { return !ProcessAlive(session.processId); }),
       state.sessions.end());
+  // A waiting shutdown whose utility has gone waits no more.
+  if (!SessionConnected(state, state.shutdownWaitingSession)) {
+    state.shutdownWaitingSession = 0;
+  }
   if (!change(state)) {
     return true;
   }

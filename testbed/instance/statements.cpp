@@ -1,10 +1,12 @@
 // The statements the utilities pass to the server: CREATE PFILE / SPFILE,
 // ALTER DATABASE (archive log mode, mount, open, character set, log members)
-// and ALTER SYSTEM (restricted session, log switch, SET).
+// and ALTER SYSTEM (restricted session, log switch, ARCHIVE LOG, CHECKPOINT,
+// SET).
 #include <algorithm>
 #include <cstdlib>
 #include <regex>
 
+#include "archiving.h"
 #include "host_path.h"
 #include "instance.h"
 #include "instance_internal.h"
@@ -80,6 +82,21 @@ Outcome AlterSystemSet(InstanceState& state, const std::string& text) {
   }
   Parameter parameter{name,
                       value.empty() ? std::vector<std::string>{} : std::vector<std::string>{value}};
+  if (name.rfind("log_archive_dest", 0) == 0 || name == "log_archive_duplex_dest") {
+    // The value as the server would start with it: parsed always, its folder
+    // looked for when it is to be in force now.
+    std::vector<Parameter> proposed = state.parameters;
+    SetParameter(proposed, parameter);
+    std::vector<std::string> refusal = DestinationRefusal(state, proposed, scope != "SPFILE");
+    if (!refusal.empty()) {
+      Outcome outcome;
+      outcome.Error("ORA-02097: parameter cannot be modified because specified value is invalid");
+      for (const std::string& line : refusal) {
+        outcome.Error(line);
+      }
+      return outcome;
+    }
+  }
   if (scope != "SPFILE") {
     if (name == "log_archive_dest" && !value.empty()) {
       for (int n = 1; n <= 10; ++n) {
@@ -107,8 +124,50 @@ Outcome AlterSystemSet(InstanceState& state, const std::string& text) {
   }
   if (scope != "SPFILE") {
     SetParameter(state.parameters, parameter);
+    // A destination that works again lets the archiver catch up.
+    ArchiverRuns(state);
   }
   return Outcome();
+}
+
+// The member files of ADD LOGFILE MEMBER, each with its REUSE.
+struct NewMember {
+  std::string path;
+  bool reuse = false;
+};
+
+std::vector<NewMember> NewMembers(const std::string& list) {
+  static const std::regex kItem("'((?:[^']|'')*)'( REUSE)?");
+  std::vector<NewMember> members;
+  for (std::sregex_iterator it(list.begin(), list.end(), kItem), end; it != end; ++it) {
+    members.push_back({UnquoteLiteral((*it)[1].str()), (*it)[2].matched});
+  }
+  return members;
+}
+
+// Creates a member file as the Windows server does: a file already there only
+// with REUSE, and never in a folder that does not exist. The skgf texts are
+// worded differently from 9.2 on.
+std::vector<std::string> CreateMemberFile(const InstanceState& state, const NewMember& member,
+                                          int group) {
+  bool newWording = state.Generation() >= 92;
+  std::string refused =
+      "ORA-00301: error in adding log file '" + member.path + "' - file cannot be created";
+  if (FileExists(member.path) && !member.reuse) {
+    return {
+        refused,
+        newWording ? "ORA-27038: created file already exists" : "ORA-27038: skgfrcre: file exists",
+        "OSD-04010: <create> option specified, file already exists"};
+  }
+  if (!DirectoryExists(WindowsDirectory(member.path)) ||
+      !WriteWhole(member.path, "STANDIN REDO LOG MEMBER GROUP " + std::to_string(group) + "\r\n")) {
+    return {refused,
+            newWording ? "ORA-27040: file create error, unable to create file"
+                       : "ORA-27040: skgfrcre: create error, unable to create file",
+            "OSD-04002: unable to open file",
+            "O/S-Error: (OS 3) The system cannot find the path specified."};
+  }
+  return {};
 }
 
 }  // namespace
@@ -174,14 +233,18 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
 
   static const std::regex kCharacterSet("^ALTER DATABASE CHARACTER SET ([A-Z0-9_]+)$");
   static const std::regex kAddMember(
-      "^ALTER DATABASE ADD LOGFILE MEMBER ((?:,?'(?:[^']|'')*')+) TO GROUP ([0-9]+)$");
+      "^ALTER DATABASE ADD LOGFILE MEMBER ((?:,?'(?:[^']|'')*'(?: REUSE)?)+) TO GROUP ([0-9]+)$");
   static const std::regex kAlterSystemSet("^ALTER SYSTEM SET .*$");
+  static const std::regex kArchiveLog(
+      "^ALTER SYSTEM ARCHIVE LOG (?:THREAD 1 )?(CURRENT|ALL|NEXT|SEQUENCE ([0-9]+))$");
+  static const std::regex kCheckpoint("^ALTER SYSTEM CHECKPOINT(?: GLOBAL| LOCAL)?$");
   bool known =
       text == "ALTER DATABASE ARCHIVELOG" || text == "ALTER DATABASE NOARCHIVELOG" ||
       text == "ALTER DATABASE OPEN" || text == "ALTER DATABASE MOUNT" ||
       text == "ALTER SYSTEM SWITCH LOGFILE" || text == "ALTER SYSTEM ENABLE RESTRICTED SESSION" ||
       text == "ALTER SYSTEM DISABLE RESTRICTED SESSION" || std::regex_match(text, kCharacterSet) ||
-      std::regex_match(text, kAddMember) || std::regex_match(text, kAlterSystemSet);
+      std::regex_match(text, kAddMember) || std::regex_match(text, kAlterSystemSet) ||
+      std::regex_match(text, kArchiveLog) || std::regex_match(text, kCheckpoint);
   if (!known) {
     recognised = false;
     return Outcome();
@@ -201,6 +264,11 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
       return Failure("ORA-00265: instance recovery required, cannot set ARCHIVELOG mode");
     }
     state.archiveLogMode = text == "ALTER DATABASE ARCHIVELOG";
+    if (!state.archiveLogMode) {
+      // Without ARCHIVELOG mode no log waits to be archived any more.
+      state.unarchived.clear();
+    }
+    AdvanceControlFiles(state);
     feedback = Feedback::DatabaseAltered;
     return Outcome();
   }
@@ -226,10 +294,30 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
     return outcome;
   }
   if (text == "ALTER SYSTEM SWITCH LOGFILE") {
-    if (state.status != Status::Open) {
-      return Failure("ORA-01109: database not open");
+    Outcome outcome = SwitchLogfile(state);
+    if (outcome.Ok()) {
+      feedback = Feedback::SystemAltered;
     }
-    state.logSequence++;
+    return outcome;
+  }
+  if (std::regex_match(text, m, kArchiveLog)) {
+    std::string what = m[1].str();
+    ManualArchive kind = what == "CURRENT" ? ManualArchive::Current
+                         : what == "ALL"   ? ManualArchive::All
+                         : what == "NEXT"  ? ManualArchive::Next
+                                           : ManualArchive::Sequence;
+    Outcome outcome =
+        ArchiveLogManually(state, kind, m[2].matched ? std::atoll(m[2].str().c_str()) : 0);
+    if (outcome.Ok()) {
+      feedback = Feedback::SystemAltered;
+    }
+    return outcome;
+  }
+  if (std::regex_match(text, kCheckpoint)) {
+    if (!mounted) {
+      return Failure("ORA-01507: database not mounted");
+    }
+    AdvanceControlFiles(state);
     feedback = Feedback::SystemAltered;
     return Outcome();
   }
@@ -251,6 +339,7 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
       return Failure("ORA-12712: new character set must be a superset of old character set");
     }
     state.characterSet = newSet;
+    AdvanceControlFiles(state);
     feedback = Feedback::DatabaseAltered;
     return Outcome();
   }
@@ -264,33 +353,25 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
     if (group == state.groups.end()) {
       return Failure("ORA-01185: logfile group number " + std::to_string(number) + " is invalid");
     }
-    static const std::regex kLiteral("'((?:[^']|'')*)'");
-    std::string list = m[1].str();
-    std::vector<std::string> paths;
-    for (std::sregex_iterator it(list.begin(), list.end(), kLiteral), end; it != end; ++it) {
-      paths.push_back(UnquoteLiteral((*it)[1].str()));
-    }
-    for (const std::string& path : paths) {
+    for (const NewMember& member : NewMembers(m[1].str())) {
       for (const LogGroup& g : state.groups) {
-        for (const std::string& member : g.members) {
-          if (EqualNoCase(member, path)) {
-            return Failure("ORA-01577: cannot add log file '" + path +
+        for (const std::string& existing : g.members) {
+          if (EqualNoCase(existing, member.path)) {
+            return Failure("ORA-01577: cannot add log file '" + member.path +
                            "' - file already part of database");
           }
         }
       }
-      if (FileExists(path) || !DirectoryExists(WindowsDirectory(path)) ||
-          !WriteWhole(path, "STANDIN REDO LOG MEMBER GROUP " + std::to_string(number) + "\r\n")) {
+      std::vector<std::string> refusal = CreateMemberFile(state, member, number);
+      if (!refusal.empty()) {
         Outcome outcome;
-        outcome.Error("ORA-00301: error in adding log file '" + path +
-                      "' - file cannot be created");
-        outcome.Error("ORA-27038: skgfrcre: file exists");
-        if (!FileExists(path)) {
-          outcome.items.back().text = "OSD-04002: unable to open file";
+        for (const std::string& line : refusal) {
+          outcome.Error(line);
         }
         return outcome;
       }
-      group->members.push_back(path);
+      group->members.push_back(member.path);
+      AdvanceControlFiles(state);
     }
     feedback = Feedback::DatabaseAltered;
     return Outcome();

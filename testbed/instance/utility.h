@@ -7,7 +7,9 @@
 // console stream) and into the spool file the script names.
 #pragma once
 
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -55,9 +57,17 @@ class Utility {
   // is written, its session is gone.
   void Closed();
   void Disconnect();
-  // A normal or transactional shutdown waits for the other sessions; false
-  // when the utility ended (or lost its instance) while waiting.
+  // Waits, polling the instance's state, while stillWaiting says so (it may
+  // change the state and then returns true in changed). False when the
+  // utility ended by the waiting_utility_ends_after knob or lost its
+  // instance (ORA-03113) meanwhile.
+  bool WaitOnInstance(const std::function<bool(InstanceState&, bool& changed)>& stillWaiting);
+  // A normal or transactional shutdown waits for the other sessions, and
+  // meanwhile the instance lets no one in.
   bool WaitForShutdown(const std::string& mode);
+  // A log switch waits for the archiver until the log sequence moves past
+  // sequence.
+  bool WaitForSwitch(std::int64_t sequence);
 
   void Spool(const std::string& argument);
   void Startup(const std::vector<std::string>& words);

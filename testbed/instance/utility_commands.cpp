@@ -1,7 +1,7 @@
 // The instance commands the utility runs: STARTUP, SHUTDOWN (waiting for the
 // other sessions as the server does), ARCHIVE LOG LIST, and any other
 // statement, passed on to the server.
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -88,44 +88,6 @@ void Utility::Shutdown(const std::vector<std::string>& words) {
   PrintEvents(outcome);
 }
 
-bool Utility::WaitForShutdown(const std::string& mode) {
-  const auto started = std::chrono::steady_clock::now();
-  const std::uint64_t incarnation = ticket_.incarnation;
-  for (;;) {
-    bool wait = false;
-    bool lost = false;
-    std::string endsAfter;
-    std::string problem;
-    bool read = WithState(
-        ticket_.oracleHome, ticket_.sid,
-        [&](InstanceState& state) {
-          lost = state.incarnation != incarnation;
-          wait = !lost && ShutdownMustWait(state, mode, ticket_.session);
-          auto knob = state.faults.find("waiting_utility_ends_after");
-          endsAfter = knob == state.faults.end() ? "" : knob->second;
-          return false;
-        },
-        problem);
-    if (!read || lost) {
-      // Someone else took the instance down meanwhile.
-      Print("ORA-03113: end-of-file on communication channel");
-      connected_ = false;
-      return false;
-    }
-    if (!wait) {
-      return true;
-    }
-    if (!endsAfter.empty()) {
-      auto waited = std::chrono::steady_clock::now() - started;
-      if (waited >= std::chrono::seconds(std::atoi(endsAfter.c_str()))) {
-        Closed();
-        return false;
-      }
-    }
-    SleepMilliseconds(100);
-  }
-}
-
 void Utility::ArchiveLogList() {
   if (!NeedSysdba()) {
     return;
@@ -149,13 +111,17 @@ void Utility::ArchiveLogList() {
   if (oldest < 1) {
     oldest = 1;
   }
+  // The oldest log that waits to be archived; the current one when none does.
+  long long next = current;
+  for (const PendingArchive& pending : state.unarchived) {
+    next = std::min<long long>(next, pending.sequence);
+  }
   Print(Padded("Database log mode", state.archiveLogMode ? "Archive Mode" : "No Archive Mode"));
   Print(Padded("Automatic archival", state.ArchiverStarted() ? "Enabled" : "Disabled"));
   Print(Padded("Archive destination", state.ArchiveDestination()));
   Print(Padded("Oldest online log sequence", std::to_string(oldest)));
   if (state.archiveLogMode) {
-    Print(Padded("Next log sequence to archive",
-                 std::to_string(state.ArchiverStarted() ? current : oldest)));
+    Print(Padded("Next log sequence to archive", std::to_string(next)));
   }
   Print(Padded("Current log sequence", std::to_string(current)));
 }
@@ -168,9 +134,14 @@ void Utility::Statement(const std::string& statement) {
   Outcome outcome;
   Feedback feedback = Feedback::None;
   bool recognised = true;
+  std::int64_t sequence = 0;
   if (!Change([&](InstanceState& state) {
         outcome = RunStatement(state, statement, feedback, recognised, ticket_.session);
+        sequence = state.logSequence;
       })) {
+    return;
+  }
+  if (outcome.waiting && !WaitForSwitch(sequence)) {
     return;
   }
   if (!recognised) {

@@ -64,7 +64,8 @@ TEST(StandinSqlPlus, ArchiveLogScriptSpoolsTheRealMessages) {
                      "Database log mode              Archive Mode",
                      "Automatic archival             Disabled",
                      "Archive destination            C:\\oracle\\ora92\\RDBMS",
-                     "Oldest online log sequence     10", "Next log sequence to archive   10",
+                     // Logs filled before ARCHIVELOG mode are not archived: none waits.
+                     "Oldest online log sequence     10", "Next log sequence to archive   12",
                      "Current log sequence           12"}})));
   standin::InstanceState state = server.State(kHome92);
   EXPECT_EQ(state.status, standin::Status::Open);
@@ -232,7 +233,9 @@ TEST(StandinStatements, AddLogfileMemberCreatesTheFile) {
                    "*", "ERROR at line 1:",
                    "ORA-00301: error in adding log file 'C:\\NOFOLDER\\REDO09.LOG' - file "
                    "cannot be created",
-                   "OSD-04002: unable to open file", ""}));
+                   "ORA-27040: file create error, unable to create file",
+                   "OSD-04002: unable to open file",
+                   "O/S-Error: (OS 3) The system cannot find the path specified.", ""}));
   EXPECT_TRUE(standin::FileExists("C:\\BACKUP\\REDO02.LOG"));
   EXPECT_EQ(server.State(kHome92).groups[1].members.back(), "C:\\BACKUP\\REDO02.LOG");
 }
@@ -256,6 +259,7 @@ TEST(StandinStatements, PfileAndSpfileRoundTrip) {
   pfile.push_back("*.log_archive_start = true");
   pfile.push_back("*.log_archive_dest_1 = 'LOCATION=\"C:\\BACKUP\\ArchLog\"'");
   standin::WriteLines("c:\\pfile.ora", pfile);
+  std::filesystem::create_directories(server.Root() + "/c/BACKUP/ArchLog");
   spool = RunUtility(
       Flavor::SqlPlus, kHome92, kSysdba,
       {"spool svrORCL.log;", "shutdown immediate;", "create spfile from pfile='c:\\pfile.ora';",
