@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_journal.h"
 #include "instance.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
@@ -99,23 +100,39 @@ class ProcedureOnStandinTest
     return state;
   }
 
-  void ExpectJournal(const std::string& name) {
+  // The day's log file as it is now: where the next run's lines begin.
+  std::size_t LogSize() const { return ReadBytes(Here("ou310303.log")).size(); }
+
+  // The run's journal, in the view and in the day's log file from logFrom on,
+  // against the expected file (its form: expected/README.md).
+  void ExpectJournal(const std::string& name, std::size_t logFrom) {
     const std::vector<std::string> expected =
         ReadLines(fs::path(KELDPREP_EXPECTED_DIR) / (name + ".txt"));
-    const std::vector<std::string> actual = MarkedEntries();
     ASSERT_FALSE(expected.empty()) << name;
+    ExpectLines(MarkedEntries(), testing_support::ViewForm(expected), "view", name);
+    const std::string log = ReadBytes(Here("ou310303.log"));
+    ASSERT_GE(log.size(), logFrom);
+    ExpectLines(testing_support::LogLines(log.substr(logFrom)),
+                testing_support::LogForm(expected, testing_support::kFixedTimeStamp), "log file",
+                name);
+  }
+
+  static void ExpectLines(const std::vector<std::string>& actual,
+                          const std::vector<std::string>& expected, const char* where,
+                          const std::string& name) {
     for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
       ASSERT_EQ(i < actual.size() ? actual[i] : "<none>",
                 i < expected.size() ? expected[i] : "<none>")
-          << "journal line " << i + 1 << " of " << name;
+          << where << " line " << i + 1 << " of " << name;
     }
   }
 };
 
 TEST_P(ProcedureOnStandinTest, FirstRunPreparesEverythingAndASecondFindsItReady) {
   const Server& server = GetParam();
+  std::size_t logFrom = LogSize();
   form.Button2Click();
-  ExpectJournal(server.scenario);
+  ExpectJournal(server.scenario, logFrom);
 
   // The server's state afterwards.
   const standin::InstanceState state = State();
@@ -169,8 +186,9 @@ TEST_P(ProcedureOnStandinTest, FirstRunPreparesEverythingAndASecondFindsItReady)
   EXPECT_FALSE(fs::exists(DriveC("sORCL.sql")));
 
   ClearJournal();
+  logFrom = LogSize();
   form.Button2Click();
-  ExpectJournal(std::string(server.scenario) + "_second");
+  ExpectJournal(std::string(server.scenario) + "_second", logFrom);
   EXPECT_EQ(form.Memo1.Lines().back(), "  You can try to run KELDAR.EXE!");
 }
 
