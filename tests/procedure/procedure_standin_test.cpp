@@ -192,6 +192,45 @@ TEST_P(ProcedureOnStandinTest, FirstRunPreparesEverythingAndASecondFindsItReady)
   EXPECT_EQ(form.Memo1.Lines().back(), "  You can try to run KELDAR.EXE!");
 }
 
+// A redo log member whose file name holds an apostrophe: its copy in the
+// backup directory keeps the name, the script doubles the apostrophe inside
+// the quoted path, and the closing checks find every group in place.
+TEST_P(ProcedureOnStandinTest, AMemberNameWithAnApostropheIsPreparedLikeAnyOther) {
+  const Server& server = GetParam();
+  std::string folder;  // of the first member of group 1, with its final "\\"
+  std::string member;  // its new file name
+  std::string error;
+  ASSERT_TRUE(standin::WithState(
+      server.windowsHome, "ORCL",
+      [&folder, &member](standin::InstanceState& state) {
+        std::string& first = state.groups[0].members[0];
+        folder = first.substr(0, first.rfind('\\') + 1);
+        member = "O'" + first.substr(folder.size());
+        first = folder + member;
+        return true;
+      },
+      error))
+      << error;
+  // The file on drive C: under the drive root.
+  std::string hostFolder = folder.substr(3);
+  std::replace(hostFolder.begin(), hostFolder.end(), '\\', '/');
+  fs::rename(DriveC(hostFolder + member.substr(2)), DriveC(hostFolder + member));
+  form.Button2Click();
+
+  const RunReport& report = LastRunReport();
+  EXPECT_TRUE(report.ready) << testing::PrintToString(form.Memo1.Lines());
+  std::string doubled = member;
+  doubled.insert(1, "'");
+  const std::vector<std::string>& journal = form.Memo1.Lines();
+  EXPECT_EQ(
+      std::count(journal.begin(), journal.end(),
+                 "alter database add logfile member 'C:\\BACKUP\\" + doubled + "' to group 1;"),
+      1);
+  const std::vector<std::string> members = State().groups[0].members;
+  EXPECT_NE(std::find(members.begin(), members.end(), "C:\\BACKUP\\" + member), members.end())
+      << testing::PrintToString(members);
+}
+
 // Every file under the temporary root with its bytes, but the day's log file.
 // In the instance's state the number the next logon takes is left out: a
 // logon takes one, as on a real server.
