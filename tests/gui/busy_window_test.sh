@@ -134,23 +134,30 @@ before=$(journal_from_log | wc -l)
 click_control 'button:Begin'
 # The first utility writes the basic parameters (create pfile ... from spfile).
 wait_for_last_line '  ------------- Results ------------'
+# First the probe that gives up on a window that does not paint; the others
+# would wait for its messages for as long as the utility runs.
+probe repaints journal || fail "the journal view is not painted while the utility runs"
 probe idle || fail "the window does not serve messages while the utility runs"
 so_far=$(run_journal "$before")
 [[ $(grep -c '' <<<"$so_far") -ge 10 ]] || fail "too few journal lines so far: $so_far"
 view=$(probe text journal | tail -n "$(grep -c '' <<<"$so_far")")
 diff <(echo "$so_far") <(echo "$view") >&2 ||
   fail "the journal view does not show the lines written so far (< log file, > view)"
-probe repaints journal || fail "the journal view is not painted while the utility runs"
 screenshot while-the-utility-runs
 
-# The operator's clicks and keys meanwhile.
+# The operator's clicks and keys meanwhile. The utility's console window has
+# the keyboard; without a window manager a click does not take it back, so the
+# test gives the main window the keyboard as a window manager would on a
+# click. The click into the password field does not move the focus there: the
+# keys go to the control that had it when the run began ("Begin"), and Space
+# would click it, Alt+F4 close the window.
 click_control 'button:Begin'
 click_control 'button:Restart Oracle Services'
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name "$title" | head -n 1)"
 click_control password
 xdotool type --delay 30 'typed meanwhile'
-xdotool key Return
+xdotool key space Return alt+F4
 click_control 'button:Close'
-xdotool key alt+F4
 probe idle || fail "the window does not serve messages after the clicks"
 kill -0 "$app_pid" 2>/dev/null || fail "keldprep.exe ended while the utility ran"
 [[ "$(journal_from_log | tail -n 1)" == '  ------------- Results ------------' ]] ||
