@@ -140,13 +140,11 @@ class ConsoleRunTest : public ::testing::Test {
 
   testing_support::ScopedTempDir dir;
   testing_support::ServerModel model;
+  // The restart that puts archive settings in force, confirmed as the
+  // utility confirms it.
   std::map<std::string, std::string> spools = {
-      {"shutdown transactional", "ORACLE instance shut down.\r\n"},
       {"shutdown immediate", "ORACLE instance shut down.\r\n"},
-      {"startup restrict", "Database altered.\r\n"},
-      {"startup mount", "Database mounted.\r\nDatabase opened.\r\n"},
-      {"startup open", "Database mounted.\r\nDatabase opened.\r\n"},
-      {"CHARACTER SET", "Database altered.\r\n"}};
+      {"startup open", "Database mounted.\r\nDatabase opened.\r\n"}};
   std::function<void(const std::string& kind)> onScript;
   std::vector<std::string> scripts;
   console::StringOut out;
