@@ -148,9 +148,9 @@ screenshot while-the-utility-runs
 # The operator's clicks and keys meanwhile. The utility's console window has
 # the keyboard; without a window manager a click does not take it back, so the
 # test gives the main window the keyboard as a window manager would on a
-# click. The click into the password field does not move the focus there: the
-# keys go to the control that had it when the run began ("Begin"), and Space
-# would click it, Alt+F4 close the window.
+# click. The click into the password field must not move the focus there, and
+# no key may act (Space on a focused button would click it, Alt+F4 would close
+# the window).
 click_control 'button:Begin'
 click_control 'button:Restart Oracle Services'
 xdotool windowfocus --sync "$(xdotool search --onlyvisible --name "$title" | head -n 1)"
