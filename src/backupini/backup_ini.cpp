@@ -4,14 +4,29 @@
 
 #include "app/main_form.h"
 #include "journal/journal.h"
+#include "platform/file_system.h"
 #include "platform/text_file.h"
 
+namespace {
+
+constexpr char kFileName[] = "keldar.ini";
+
+void ReportFailure(const char* verb) {
+  WriteJournal(std::string("It's impossible to ") + verb + " file " + kFileName +
+                   ".  Processing is not possible!",
+               kJournalError);
+}
+
+}  // namespace
+
+// Written beside its place and moved there whole: KELDAR never finds a half
+// file under the name, and an earlier whole file stays until the new one is
+// complete.
 void WriteBackupIni() {
-  const std::string fileName = "keldar.ini";
-  const auto file = platform::OpenTextFile(fileName, platform::TextFileMode::Create);
+  const std::string fresh = std::string(kFileName) + ".new";
+  auto file = platform::OpenTextFile(fresh, platform::TextFileMode::Create);
   if (!file) {
-    WriteJournal("It's impossible to create file " + fileName + ".  Processing is not possible!",
-                 kJournalError);
+    ReportFailure("create");
     return;
   }
   // KELDAR reads the password from here: it is its own file and needs it in clear.
@@ -45,11 +60,20 @@ void WriteBackupIni() {
   };
   bool written = true;
   for (const std::string& piece : pieces) {
-    written = file->Write(piece) && written;
+    if (!file->Write(piece)) {
+      written = false;
+      break;
+    }
   }
-  // A full disk must not leave KELDAR a half file with nothing said.
-  if (!written || !file->Commit()) {
-    WriteJournal("File " + fileName + " could not be written whole: it may be incomplete!",
-                 kJournalError);
+  written = written && file->Commit();
+  file.reset();  // closed before it is moved
+  if (!written) {
+    platform::RemoveFile(fresh);
+    ReportFailure("write");
+    return;
+  }
+  if (!platform::MoveFileReplacing(fresh, kFileName)) {
+    platform::RemoveFile(fresh);
+    ReportFailure("create");
   }
 }

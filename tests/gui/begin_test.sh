@@ -61,6 +61,8 @@ fail() {
 
 # shellcheck source=tests/gui/gui_common.sh
 source "$(dirname "$0")/gui_common.sh"
+# shellcheck source=tests/gui/gui_operator.sh
+source "$(dirname "$0")/gui_operator.sh"
 gui_require_tools
 gui_prepare_artifacts
 gui_use_run_display
@@ -71,20 +73,6 @@ drive_c="$WINEPREFIX/drive_c"
 # here, as C:\KELDPREP in the expected journals.
 program_dir="$drive_c/KELDPREP"
 
-probe() {
-  wine "$window_probe" "$@" 2>/dev/null | tr -d '\r'
-}
-
-# The log files of the run in date order, stamps turned into the view's two
-# leading spaces, line ends dropped: the journal as the view shows it.
-journal_from_log() {
-  local files=()
-  mapfile -t files < <(cd "$program_dir" && ls -tr ou*.log 2>/dev/null)
-  [[ ${#files[@]} -gt 0 ]] || return 0
-  (cd "$program_dir" && cat "${files[@]}") | tr -d '\r' |
-    sed -E 's#^[0-9]{2}/[0-9]{2}/[0-9]{4} [ 0-9][0-9]:[0-9]{2}:[0-9]{2}    #  #'
-}
-
 screenshot() {
   local shot="$artifacts/$scenario-$1.png"
   rm -f "$shot"
@@ -92,14 +80,6 @@ screenshot() {
   [[ -s "$shot" ]] || fail "no screenshot was written to $shot"
   [[ $(convert "$shot" -format %k info:) -gt 1 ]] || fail "the screenshot $shot is blank"
   echo "screenshot $shot"
-}
-
-# Moves the real mouse into the middle of a control and clicks it.
-click_control() {
-  local control=$1 x y width height
-  read -r x y width height < <(probe rect "$control") || fail "no control $control"
-  xdotool mousemove --sync $((x + width / 2)) $((y + height / 2))
-  xdotool click 1
 }
 
 # Fails with the log and a picture when an ERROR! box is up or the program ended.
@@ -168,15 +148,22 @@ $(journal_from_log | tail -n 15)"
 
 # Compares the run's journal (log file lines after $1, and the view's last
 # lines) with the expected file, whose lines may be replaced by sed $3. The
-# log file has a bare line end for each empty entry, which the view does not
-# show, so blank lines do not count there.
+# expected file holds the log file's lines without time stamps, with the
+# empty entries marked (tests/procedure/expected/README.md): in the log file
+# an entry's line follows its stamp and an empty entry is a blank line; the
+# view shows neither the stamp nor the empty entries.
 expect_journal() {
   local before=$1 expected_file=$2 edit=${3:-}
-  local expected actual view
-  expected=$(sed -e "$edit" "$expected_file")
-  actual=$(journal_from_log | tail -n +$((before + 1)))
-  diff <(grep -v '^$' <<<"$expected") <(grep -v '^$' <<<"$actual") >&2 ||
+  local expected logged actual view
+  expected=$(sed -e "$edit" "$expected_file" | sed -e 's/^\[1\] //')
+  logged=$(sed -e 's/^\[empty entry\]$//' -e 's/^  /<stamp>  /' <<<"$expected")
+  actual=$(log_lines | tail -n +$((before + 1)))
+  diff <(echo "$logged") <(echo "$actual") >&2 ||
     fail "the journal in the log file differs from $(basename "$expected_file") (< expected, > log)"
+  # Every line of the log file ends in CR LF, as the C runtime's text mode writes it.
+  [[ $(log_bytes | tail -n +$((before + 1)) | grep -cv $'\r$') -eq 0 ]] ||
+    fail "the log file has lines without CR LF"
+  expected=$(grep -v -x -F '[empty entry]' <<<"$expected")
   view=$(probe text journal | tail -n "$(echo "$expected" | wc -l)")
   diff <(echo "$expected") <(echo "$view") >&2 ||
     fail "the journal view differs from $(basename "$expected_file") (< expected, > view)"
@@ -205,49 +192,10 @@ journal_from_log | grep -q '^  Oracle Home is ' || fail "the start-up did not en
 probe idle || fail "the window does not serve messages after the start-up"
 probe enabled 'button:Begin' && fail '"Begin" is enabled before a directory was chosen'
 
-# --- The backup directory through the real "..." dialog ---------------------
-click_control 'button:...'
-timeout 30 xdotool search --sync --onlyvisible --name '^Open$' >/dev/null ||
-  fail "the file dialog did not open"
-# A name typed into the dialog's file name field (which has the focus), then
-# Enter: only its folder is used, in upper case. The folder is empty, so the dialog (told to
-# prompt before a new file) asks whether to create the file: Enter, "Yes".
-xdotool type --delay 30 'c:\Backup\x.dbf'
-xdotool key Return
-# On a busy machine a key can arrive before the question has the focus: as an
-# operator would, press Enter again while the dialog stays without its question.
-answered=""
-pressed=$SECONDS
-deadline=$((SECONDS + 60))
-while ((SECONDS < deadline)); do
-  xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || break
-  # Wine titles that question "Error".
-  if xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; then
-    if ((SECONDS - pressed >= 1)) || [[ -z "$answered" ]]; then
-      sleep 0.3
-      xdotool key Return
-      answered=yes
-      pressed=$SECONDS
-    fi
-  elif ((SECONDS - pressed >= 3)); then
-    xdotool key Return
-    pressed=$SECONDS
-  fi
-  sleep 0.1
-done
-[[ -n "$answered" ]] || fail "the dialog did not ask before the new file"
-xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 && fail "the file dialog stays open"
-probe idle || fail "the window does not serve messages after the dialog"
-[[ $(probe text directory) == 'C:\BACKUP' ]] ||
-  fail "the directory field shows '$(probe text directory)' after the dialog"
-probe enabled 'button:Begin' || fail '"Begin" is not enabled after the directory was chosen'
-
-# --- The password, typed into the real field --------------------------------
+# --- The backup directory and the password, as the operator gives them -----
+choose_backup_directory 'c:\Backup\x.dbf' 'C:\BACKUP'
 # The field may hold a preset password (8.0.4): the operator deletes it first.
-click_control password
-xdotool key End
-for ((i = 0; i < 32; i++)); do xdotool key BackSpace; done
-xdotool type --delay 30 "$password"
+type_password "$password"
 
 # --- Begin --------------------------------------------------------------------
 before=$(journal_from_log | wc -l)

@@ -7,6 +7,10 @@
 //        window_probe.exe text CONTROL   prints the control's text
 //        window_probe.exe enabled CONTROL  exit 0 when enabled, 1 when not
 //        window_probe.exe idle           waits until the window serves messages
+//        window_probe.exe focused CONTROL  exit 0 when it has the keyboard focus, 1 when not
+//        window_probe.exe repaints CONTROL marks the control for painting and waits
+//                                        until the window has painted it: exit 0 when
+//                                        it did within a minute, 1 when not
 // CONTROL: button:CAPTION, password (the edit showing "*"), directory (the
 // read-only one-line edit), journal (the multi-line view).
 // Exit 2 when the window or the control is not there.
@@ -84,7 +88,7 @@ BOOL CALLBACK FindControl(HWND child, LPARAM search) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: window_probe rect|text|enabled CONTROL | idle\n");
+    std::fprintf(stderr, "usage: window_probe rect|text|enabled|focused|repaints CONTROL | idle\n");
     return 2;
   }
   const std::string command = argv[1];
@@ -125,6 +129,31 @@ int main(int argc, char** argv) {
   }
   if (command == "enabled") {
     return IsWindowEnabled(search.found) ? 0 : 1;
+  }
+  if (command == "focused") {
+    // The focus of the window's own thread, seen from outside it.
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info)) {
+      std::fprintf(stderr, "the window's thread tells no focus\n");
+      return 2;
+    }
+    return info.hwndFocus == search.found ? 0 : 1;
+  }
+  if (command == "repaints") {
+    // Only the window's own thread paints, and only while it serves its
+    // messages: the region marked here stays until it has painted it.
+    if (!InvalidateRect(search.found, nullptr, TRUE)) {
+      std::fprintf(stderr, "the control cannot be marked for painting\n");
+      return 2;
+    }
+    for (int tries = 0; tries < 600; ++tries) {
+      if (!GetUpdateRect(search.found, nullptr, FALSE)) {
+        return 0;
+      }
+      Sleep(100);
+    }
+    return 1;
   }
   std::fprintf(stderr, "unknown command %s\n", command.c_str());
   return 2;

@@ -35,18 +35,6 @@ inline const std::string kRestore =
     "[1]   You MUST restore basic parameters and restart Oracle Services";
 inline const std::string kLastLine = "  You can try to run KELDAR.EXE!";
 
-// What a script is, by its body.
-inline std::string ScriptKind(const std::string& script) {
-  for (const char* kind :
-       {"create pfile", "create spfile", "shutdown transactional", "shutdown immediate",
-        "startup restrict", "startup mount", "startup open", "CHARACTER SET"}) {
-    if (script.find(kind) != std::string::npos) {
-      return kind;
-    }
-  }
-  return "other";
-}
-
 class PlayedProcedureFixture
     : public testing_support::ProcedureFixtureOf<testing_support::FakeUtilityFixture> {
  protected:

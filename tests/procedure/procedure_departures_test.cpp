@@ -17,6 +17,7 @@
 #include "platform/fake/scripted_view.h"
 #include "played_procedure_fixture.h"
 #include "procedure/procedure.h"
+#include "procedure/run_report.h"
 
 namespace {
 
@@ -209,6 +210,13 @@ TEST_F(ProcedureDepartureTest, AChangedServerThatStillLacksSettingsSaysWhichOnes
                 "  You can try to run KELDAR.EXE!",
             }));
   EXPECT_TRUE(fs::exists(Here("keldar.ini")));
+  // Completed, but not ready: the report says what is still missing.
+  const RunReport& report = LastRunReport();
+  EXPECT_TRUE(report.completed);
+  EXPECT_FALSE(report.ready);
+  EXPECT_FALSE(StateOf(report.after, Setting::ArchiveLogMode).inOrder);
+  EXPECT_FALSE(StateOf(report.after, Setting::AutoArchive).inOrder);
+  EXPECT_TRUE(StateOf(report.after, Setting::ArchiveDestination).inOrder);
 }
 
 TEST_F(ProcedureDepartureTest, EachMissingSettingIsNamedAfterAChange) {

@@ -248,6 +248,26 @@ TEST_F(ProcedureFaultTest, TheServersBannerDecidesTheRelease) {
   }
 }
 
+// Both logons refused (SYSDBA, then a normal one): the refusal is an error
+// line, and the operator is put back into the password field to retype it.
+TEST_F(ProcedureFaultTest, ARefusedLogonPutsTheFocusOnThePasswordField) {
+  form.Edit2.SetText("wrong");
+  Run();
+  const auto& logons = platform::fake::Database().logons;
+  ASSERT_EQ(logons.size(), 2u);
+  EXPECT_TRUE(logons[0].sysdba);
+  EXPECT_FALSE(logons[1].sysdba);
+  EXPECT_EQ(Journal().back(),
+            "[1]   Logon denied! Verify user SYS password and try again! Connect string is ORCL");
+  const std::map<std::string, const platform::TControl*> controls = {
+      {"Edit1", &form.Edit1},         {"Edit2", &form.Edit2},     {"ComboBox1", &form.ComboBox1},
+      {"ComboBox2", &form.ComboBox2}, {"Button2", &form.Button2}, {"Memo1", &form.Memo1}};
+  for (const auto& [name, control] : controls) {
+    EXPECT_EQ(control->FocusRequested(), name == "Edit2") << name;
+  }
+  EXPECT_TRUE(Processes().calls.empty());
+}
+
 // ---- Every stop of the procedure --------------------------------------------
 
 struct StopCase {

@@ -114,6 +114,18 @@ inline std::vector<platform::fake::FakeRow> Answer(
   return {};
 }
 
+// What a script is, by its body.
+inline std::string ScriptKind(const std::string& script) {
+  for (const char* kind :
+       {"create pfile", "create spfile", "shutdown transactional", "shutdown immediate",
+        "startup restrict", "startup mount", "startup open", "CHARACTER SET"}) {
+    if (script.find(kind) != std::string::npos) {
+      return kind;
+    }
+  }
+  return "other";
+}
+
 // Puts the model behind the fake database.
 inline void ServeModel(ServerModel& model) {
   platform::fake::ResetDatabase();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_journal.h"
 #include "instance.h"
 #include "discovery/registry_settings.h"
 #include "procedure/procedure.h"
@@ -103,23 +104,39 @@ class ProcedureOnStandinTest
     return state;
   }
 
-  void ExpectJournal(const std::string& name) {
+  // The day's log file as it is now: where the next run's lines begin.
+  std::size_t LogSize() const { return ReadBytes(Here("ou310303.log")).size(); }
+
+  // The run's journal, in the view and in the day's log file from logFrom on,
+  // against the expected file (its form: expected/README.md).
+  void ExpectJournal(const std::string& name, std::size_t logFrom) {
     const std::vector<std::string> expected =
         ReadLines(fs::path(KELDPREP_EXPECTED_DIR) / (name + ".txt"));
-    const std::vector<std::string> actual = MarkedEntries();
     ASSERT_FALSE(expected.empty()) << name;
+    ExpectLines(MarkedEntries(), testing_support::ViewForm(expected), "view", name);
+    const std::string log = ReadBytes(Here("ou310303.log"));
+    ASSERT_GE(log.size(), logFrom);
+    ExpectLines(testing_support::LogLines(log.substr(logFrom)),
+                testing_support::LogForm(expected, testing_support::kFixedTimeStamp), "log file",
+                name);
+  }
+
+  static void ExpectLines(const std::vector<std::string>& actual,
+                          const std::vector<std::string>& expected, const char* where,
+                          const std::string& name) {
     for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
       ASSERT_EQ(i < actual.size() ? actual[i] : "<none>",
                 i < expected.size() ? expected[i] : "<none>")
-          << "journal line " << i + 1 << " of " << name;
+          << where << " line " << i + 1 << " of " << name;
     }
   }
 };
 
 TEST_P(ProcedureOnStandinTest, FirstRunPreparesEverythingAndASecondFindsItReady) {
   const Server& server = GetParam();
+  std::size_t logFrom = LogSize();
   form.Button2Click();
-  ExpectJournal(server.scenario);
+  ExpectJournal(server.scenario, logFrom);
 
   // The server's state afterwards.
   const standin::InstanceState state = State();
@@ -173,9 +190,49 @@ TEST_P(ProcedureOnStandinTest, FirstRunPreparesEverythingAndASecondFindsItReady)
   EXPECT_FALSE(fs::exists(DriveC("sORCL.sql")));
 
   ClearJournal();
+  logFrom = LogSize();
   form.Button2Click();
-  ExpectJournal(std::string(server.scenario) + "_second");
+  ExpectJournal(std::string(server.scenario) + "_second", logFrom);
   EXPECT_EQ(form.Memo1.Lines().back(), "  You can try to run KELDAR.EXE!");
+}
+
+// A redo log member whose file name holds an apostrophe: its copy in the
+// backup directory keeps the name, the script doubles the apostrophe inside
+// the quoted path, and the closing checks find every group in place.
+TEST_P(ProcedureOnStandinTest, AMemberNameWithAnApostropheIsPreparedLikeAnyOther) {
+  const Server& server = GetParam();
+  std::string folder;  // of the first member of group 1, with its final "\\"
+  std::string member;  // its new file name
+  std::string error;
+  ASSERT_TRUE(standin::WithState(
+      server.windowsHome, "ORCL",
+      [&folder, &member](standin::InstanceState& state) {
+        std::string& first = state.groups[0].members[0];
+        folder = first.substr(0, first.rfind('\\') + 1);
+        member = "O'" + first.substr(folder.size());
+        first = folder + member;
+        return true;
+      },
+      error))
+      << error;
+  // The file on drive C: under the drive root.
+  std::string hostFolder = folder.substr(3);
+  std::replace(hostFolder.begin(), hostFolder.end(), '\\', '/');
+  fs::rename(DriveC(hostFolder + member.substr(2)), DriveC(hostFolder + member));
+  form.Button2Click();
+
+  const RunReport& report = LastRunReport();
+  EXPECT_TRUE(report.ready) << testing::PrintToString(form.Memo1.Lines());
+  std::string doubled = member;
+  doubled.insert(1, "'");
+  const std::vector<std::string>& journal = form.Memo1.Lines();
+  EXPECT_EQ(
+      std::count(journal.begin(), journal.end(),
+                 "alter database add logfile member 'C:\\BACKUP\\" + doubled + "' to group 1;"),
+      1);
+  const std::vector<std::string> members = State().groups[0].members;
+  EXPECT_NE(std::find(members.begin(), members.end(), "C:\\BACKUP\\" + member), members.end())
+      << testing::PrintToString(members);
 }
 
 // Every file under the temporary root with its bytes, but the day's log file.

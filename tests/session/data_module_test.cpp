@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "instance.h"
 #include "journal/journal.h"
 #include "platform/fake/scripted_view.h"
+#include "process_id.h"
 #include "support/form_fixture.h"
 #if !defined(_WIN32)
 #include "scenario_layout.h"
@@ -257,6 +259,34 @@ TEST_F(DataModuleTest, ClientLibraryIsLoadedOnlyFromTheOracleHomeGiven) {
   OracleHome = "ora92";
   EXPECT_EQ(ConnectDatabase(), kDatabaseClientUnusable);
   EXPECT_NE(LastLine().find("not a full path"), std::string::npos) << LastLine();
+}
+
+// A run that stops early leaves the session open; closing the window ends the
+// program, and the session with it, before the program's objects and the
+// client library's functions are left to the end of the process.
+TEST_F(DataModuleTest, TheProgramEndsASessionARunLeftOpen) {
+  const auto clientSessions = [] {
+    standin::InstanceState state;
+    std::string error;
+    EXPECT_TRUE(standin::ReadState(kWindowsHome, "ORCL", state, error)) << error;
+    int count = 0;
+    for (const standin::SessionEntry& session : state.sessions) {
+      count += session.program == "client" && session.processId == standin::CurrentProcessId();
+    }
+    return count;
+  };
+  ASSERT_EQ(clientSessions(), 0);
+  int whileRunning = -1;
+  platform::fake::View().onRun = [&] {
+    MF->Edit2.SetText(kPassword);
+    ASSERT_EQ(ConnectDatabase(), kDatabaseConnected);
+    whileRunning = clientSessions();
+  };
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(whileRunning, 1);
+  EXPECT_EQ(clientSessions(), 0);
+  MF = &form;
+  DM = &dm;
 }
 
 }  // namespace

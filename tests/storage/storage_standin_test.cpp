@@ -112,6 +112,42 @@ TEST_P(StorageOnStandinTest, EveryRedoLogGroupGetsAMemberInTheBackupDirectory) {
   EXPECT_TRUE(fs::exists(Here("svr.log")));
 }
 
+// A member whose file name holds an apostrophe, as a real server may have
+// one: the new member keeps the name (numbered, since a file of that name is
+// in the backup directory already), and the apostrophe is doubled inside the
+// script's quoted path, which the server takes as one apostrophe.
+TEST_P(StorageOnStandinTest, AMemberNameWithAnApostropheIsCopiedUnderItsName) {
+  std::string error;
+  ASSERT_TRUE(standin::WithState(
+      GetParam().windowsHome, "ORCL",
+      [](standin::InstanceState& state) {
+        state.groups[0].members = {"C:\\oracle\\oradata\\ORCL\\REDO'01.LOG"};
+        return true;
+      },
+      error))
+      << error;
+  fs::rename(DriveC("oracle/oradata/ORCL/REDO01.LOG"), DriveC("oracle/oradata/ORCL/REDO'01.LOG"));
+  testing_support::WriteBytes(DriveC("BACKUP/REDO'01.LOG"), "someone else's file");
+  LogGroupList = {"1", "2", "3"};
+  ASSERT_EQ(AddRedoLogMembers(), 0) << testing::PrintToString(form.Memo1.Lines());
+
+  const std::vector<std::string>& journal = form.Memo1.Lines();
+  for (const std::string& line :
+       {std::string("     Log C:\\oracle\\oradata\\ORCL\\REDO'01.LOG"),
+        std::string("  Creating name C:\\BACKUP\\REDO'02.LOG"),
+        std::string("alter database add logfile member 'C:\\BACKUP\\REDO''02.LOG' to group 1;")}) {
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), line), 1) << line;
+  }
+  const standin::InstanceState state = State();
+  EXPECT_EQ(state.status, standin::Status::Open);
+  ASSERT_EQ(state.groups.size(), 3u);
+  EXPECT_EQ(state.groups[0].members,
+            (std::vector<std::string>{"C:\\oracle\\oradata\\ORCL\\REDO'01.LOG",
+                                      "C:\\BACKUP\\REDO'02.LOG"}));
+  EXPECT_EQ(ReadBytes(DriveC("BACKUP/REDO'01.LOG")), "someone else's file");
+  EXPECT_EQ(state.groups[1].members.back(), "C:\\BACKUP\\REDO02.LOG");
+}
+
 INSTANTIATE_TEST_SUITE_P(Releases, StorageOnStandinTest, ::testing::Values(kServer817, kServer92),
                          [](const ::testing::TestParamInfo<Server>& info) {
                            return std::string(info.param.release == kRelease9 ? "Oracle92"
