@@ -56,11 +56,15 @@ class ConsoleRunTest : public ::testing::Test {
     platform::fake::SetLocalTime({2003, 3, 31, 9, 5, 7});
     setenv("KELDPREP_DRIVE_ROOT", dir.Path().c_str(), 1);
     platform::fake::SetExecutableDirectory("C:\\KELDPREP");
-    for (const char* folder : {"KELDPREP", "BACKUP", "oracle/ora81/DATABASE",
+    for (const char* folder : {"KELDPREP", "BACKUP", "oracle/ora81/DATABASE", "oracle/ora81/BIN",
                                "oracle/ora81/network/ADMIN", "oracle/oradata/ORCL"}) {
       fs::create_directories(DriveC(folder));
     }
     WriteBytes(DriveC("oracle/ora81/network/ADMIN/tnsnames.ora"), kTnsNames);
+    // What the run needs before it may change anything: the utility, and a
+    // listener that reaches the instance while it is down.
+    WriteBytes(DriveC("oracle/ora81/BIN/sqlplusw.exe"), "utility");
+    WriteBytes(DriveC("oracle/ora81/network/ADMIN/listener.ora"), testing_support::kListenerOra);
     WriteBytes(DriveC("oracle/ora81/DATABASE/initORCL.ora"), kInitFile);
     WriteBytes(DriveC("oracle/oradata/ORCL/CONTROL01.CTL"), "control file");
 

@@ -27,10 +27,6 @@ inline constexpr char kInit81[] =
 inline constexpr char kPfile9[] =
     "*.control_files='C:\\oracle\\oradata\\ORCL\\CONTROL01.CTL'\n"
     "*.db_name='ORCL'\n";
-inline constexpr char kListenerOra[] =
-    "LISTENER =\n  (ADDRESS = (PROTOCOL = TCP)(HOST = myhost)(PORT = 1521))\n"
-    "SID_LIST_LISTENER =\n  (SID_LIST =\n    (SID_DESC =\n      (GLOBAL_DBNAME = ORCL)\n"
-    "      (SID_NAME = ORCL)\n    )\n  )\n";
 inline const std::string kRestore =
     "[1]   You MUST restore basic parameters and restart Oracle Services";
 inline const std::string kLastLine = "  You can try to run KELDAR.EXE!";

@@ -42,6 +42,12 @@ struct ServerModel {
   int sessionlessFromLogon = 0;
 };
 
+// The listener.ora of the server's home: it knows ORCL by a static entry.
+inline constexpr char kListenerOra[] =
+    "LISTENER =\n  (ADDRESS = (PROTOCOL = TCP)(HOST = myhost)(PORT = 1521))\n"
+    "SID_LIST_LISTENER =\n  (SID_LIST =\n    (SID_DESC =\n      (GLOBAL_DBNAME = ORCL)\n"
+    "      (SID_NAME = ORCL)\n    )\n  )\n";
+
 inline bool StartsWith(const std::string& text, const std::string& start) {
   return text.rfind(start, 0) == 0;
 }
