@@ -12,13 +12,24 @@
 #            byte), a refused password (exit 1), --restart-services (the
 #            restart batch runs, the service runs afterwards), bad arguments
 #            (exit 2, before anything is touched).
+#   refuse:  a server whose listener reaches the instance only while it runs:
+#            --check names the missing static entry (exit 3), a run stops with
+#            it before its first change (exit 1), the server byte for byte as
+#            before.
+#   locked:  a server whose new control file cannot be copied into place: the
+#            run stops before it shuts the instance down (exit 1), the
+#            parameter file as it was, the instance open.
+# After the first prepare run, a log switch through the release's own utility
+# leaves an archive file in C:\BACKUP\ArchLog: the archiving the run set up is in
+# force.
 #
 # Usage: console_wine_scenario.sh MODE SCENARIO_NAME KELDPREPC_EXE EXPECTED_DIR
 #          ARTIFACT_DIR
 set -euo pipefail
 
 if [[ $# -ne 5 ]]; then
-  echo "usage: $0 prepare|check SCENARIO_NAME KELDPREPC_EXE EXPECTED_DIR ARTIFACT_DIR" >&2
+  echo "usage: $0 prepare|check|refuse|locked SCENARIO_NAME KELDPREPC_EXE EXPECTED_DIR" \
+    "ARTIFACT_DIR" >&2
   exit 2
 fi
 mode=$1
@@ -170,6 +181,44 @@ PY
   fi
 }
 
+# Everything a run might touch: drive C: but Wine's own folders and the
+# program's folder, and the Oracle and tool keys of the registry.
+snapshot() {
+  # In the instance's state the number the next logon takes is left out: a
+  # logon takes one, as on a real server.
+  (cd "$drive_c" && find . -path ./windows -prune -o -path ./users -prune -o \
+    -path ./KELDPREP -prune -o -path ./ProgramData -prune -o -type f -print0 |
+    sort -z | while IFS= read -r -d '' file; do
+      if [[ "$file" == *.state ]]; then
+        echo "$(grep -av '^next_session=' "$file" | sha256sum | cut -c1-64)  $file"
+      else
+        sha256sum "$file"
+      fi
+    done)
+  (cd "$drive_c" && find . -path ./windows -prune -o -path ./users -prune -o -type d -print | sort)
+  (cd "$run_dir" && find . -mindepth 1 ! -name 'ou*.log' ! -name keldprepc.exe | sort)
+  wine reg query 'HKEY_LOCAL_MACHINE\SOFTWARE\ORACLE' /s 2>/dev/null | tr -d '\r'
+  wine reg query 'HKEY_LOCAL_MACHINE\SOFTWARE\KELDPREP' /s 2>/dev/null | tr -d '\r' || true
+  wine sc query OracleServiceORCL 2>/dev/null | tr -d '\r' | grep STATE || true
+}
+# A log switch through the release's own utility, as an administrator would
+# make one (8.0: Server Manager with its connect line).
+switch_logfile() {
+  local home script="$run_dir/switch.sql"
+  home=$(find "$drive_c" -maxdepth 4 -ipath '*/bin/oci.dll' | head -n 1 | xargs dirname)
+  if [[ -f "$home/SVRMGR30.EXE" ]]; then
+    printf 'connect internal/%s@ORCL\r\nalter system switch logfile;\r\nexit\r\n' "$password" \
+      >"$script"
+    (cd "$run_dir" && wine "$home/SVRMGR30.EXE" '@C:\KELDPREP\switch.sql') \
+      >"$artifacts/$scenario-switch.out" 2>&1 </dev/null || true
+  else
+    printf 'alter system switch logfile;\r\nexit;\r\n' >"$script"
+    (cd "$run_dir" && wine "$home/SQLPLUSW.EXE" "sys/$password@ORCL as sysdba" \
+      '@C:\KELDPREP\switch.sql') >"$artifacts/$scenario-switch.out" 2>&1 </dev/null || true
+  fi
+  rm -f "$script"
+}
+
 case "$mode" in
 prepare)
   printf '%s\r\nnot the password\r\n' "$password" >"$run_dir/password.txt"
@@ -207,6 +256,9 @@ need(any(f.lower().endswith(".log") and f.lower().startswith("ou") for f in summ
 '
   tail -n 1 "$run_dir"/ou*.log | tr -d '\r' | grep -q '[0-9]    KELDPREP\.EXE has finished work$' ||
     fail "the log file does not end with the closing line"
+  switch_logfile
+  archived=$(find "$drive_c/BACKUP/ArchLog" -maxdepth 1 -type f | head -n 1)
+  [[ -n "$archived" ]] || fail "a log switch left no archive file in C:\BACKUP\ArchLog"
 
   # --- The second run: nothing left to do; the password from standard input ---
   printf '%s\r\n' "$password" >"$artifacts/$scenario-password-input"
@@ -226,26 +278,6 @@ for name, setting in settings.items():
   ;;
 
 check)
-  # Everything a run might touch: drive C: but Wine's own folders and the
-  # program's folder, and the Oracle and tool keys of the registry.
-  snapshot() {
-    # In the instance's state the number the next logon takes is left out: a
-    # logon takes one, as on a real server.
-    (cd "$drive_c" && find . -path ./windows -prune -o -path ./users -prune -o \
-      -path ./KELDPREP -prune -o -path ./ProgramData -prune -o -type f -print0 |
-      sort -z | while IFS= read -r -d '' file; do
-        if [[ "$file" == *.state ]]; then
-          echo "$(grep -av '^next_session=' "$file" | sha256sum | cut -c1-64)  $file"
-        else
-          sha256sum "$file"
-        fi
-      done)
-    (cd "$drive_c" && find . -path ./windows -prune -o -path ./users -prune -o -type d -print | sort)
-    (cd "$run_dir" && find . -mindepth 1 ! -name 'ou*.log' ! -name keldprepc.exe | sort)
-    wine reg query 'HKEY_LOCAL_MACHINE\SOFTWARE\ORACLE' /s 2>/dev/null | tr -d '\r'
-    wine reg query 'HKEY_LOCAL_MACHINE\SOFTWARE\KELDPREP' /s 2>/dev/null | tr -d '\r' || true
-    wine sc query OracleServiceORCL 2>/dev/null | tr -d '\r' | grep STATE || true
-  }
   printf '%s\r\n' "$password" >"$artifacts/$scenario-check-password"
   snapshot >"$artifacts/$scenario-before.snapshot"
 
@@ -307,6 +339,55 @@ $(head -n 40 "$artifacts/$scenario-check.diff")"
   compgen -G "$run_dir/ou*.log" >/dev/null && fail "bad arguments wrote a log file"
   rm -f "$artifacts/$scenario-check-password" "$artifacts/$scenario-wrong-password"
   ;;
+refuse)
+  # NLS_LANG set right beforehand: a run may always correct it.
+  wine reg add 'HKEY_LOCAL_MACHINE\SOFTWARE\ORACLE\HOME0' /v NLS_LANG /d \
+    AMERICAN_AMERICA.CL8MSWIN1251 /f >/dev/null 2>&1
+  printf '%s\r\n' "$password" >"$artifacts/$scenario-password"
+  snapshot >"$artifacts/$scenario-before.snapshot"
+  run_console "$artifacts/$scenario-password" --check --backup-dir 'C:\BACKUP' --json
+  expect_rc 3
+  grep -q '^  Check: static listener entry for ORCL in .* - missing: ' "$out" ||
+    fail "--check does not name the missing static listener entry"
+  expect_json '
+found = {p["name"].split(" in ")[0]: p for p in summary["preconditions"]}
+need(found["static listener entry for ORCL"]["met"] is False, "the entry missing")
+need("SID_DESC" in found["static listener entry for ORCL"]["problem"], "the fix named")
+'
+  run_console "$artifacts/$scenario-password" --backup-dir 'C:\BACKUP' --json
+  expect_rc 1
+  grep -q '^  The listener of the Oracle home has no static entry for instance ORCL' "$out" ||
+    fail "the run does not name the missing static entry"
+  grep -q '^ERROR! The listener of the Oracle home' "$err" || fail "the refusal is not on standard error"
+  grep -q '^  Try to change character set' "$out" && fail "the run began a change"
+  snapshot >"$artifacts/$scenario-after.snapshot"
+  # The program's own files in its folder (the basic parameters it saves, the
+  # spool of that step) are no change of the server.
+  if ! diff -u "$artifacts/$scenario-before.snapshot" \
+    <(grep -v -x -e './pfileORCL.ora' -e './svrORCL.log' "$artifacts/$scenario-after.snapshot") \
+    >"$artifacts/$scenario-refuse.diff"; then
+    fail "the refused run changed the server:
+$(head -n 40 "$artifacts/$scenario-refuse.diff")"
+  fi
+  wine sc query OracleServiceORCL | tr -d '\r' | grep -q 'RUNNING' || fail "the instance's service stopped"
+  rm -f "$artifacts/$scenario-password"
+  ;;
+
+locked)
+  init=$(find "$drive_c/oracle/ora81/DATABASE" -iname initORCL.ora | head -n 1)
+  cp "$init" "$artifacts/$scenario-init.before"
+  printf '%s\r\n' "$password" >"$artifacts/$scenario-password"
+  run_console "$artifacts/$scenario-password" --backup-dir 'C:\BACKUP' --json
+  expect_rc 1
+  grep -q '^  The file C:\\BACKUP\\CONTROL04.CTL exists and cannot be replaced' "$out" ||
+    fail "the run does not say the copy's target cannot be replaced"
+  grep -q '^  Try to shutdown Oracle' "$out" && fail "the run shut the instance down"
+  cmp -s "$init" "$artifacts/$scenario-init.before" || fail "the parameter file was changed"
+  state=$(find "$drive_c/oracle/ora81/DATABASE" -iname 'standin_ORCL.state' | head -n 1)
+  grep -q '^status=open' "$state" || fail "the instance is not open: $(grep '^status=' "$state")"
+  rm -f "$artifacts/$scenario-password"
+  ;;
+
 *)
   echo "unknown mode $mode" >&2
   exit 2

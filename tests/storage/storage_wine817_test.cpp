@@ -77,31 +77,28 @@ TEST_F(Storage817UnderWine, EveryGroupGetsAMemberInTheBackupDirectory) {
   EXPECT_TRUE(platform::fake::View().boxes.empty());
 }
 
-TEST_F(Storage817UnderWine, LockedFileInTheWayOfTheCopyGivesMinus7) {
+TEST_F(Storage817UnderWine, LockedFileInTheWayOfTheCopyStopsItBeforeTheShutdown) {
   FileList = State().ControlFiles();
   ASSERT_EQ(FileList.back(), "C:\\BACKUP\\CONTROL04.CTL");
-  // Another program holds a file of the new name open, sharing nothing.
+  const std::string before = ControlFilesLine();
+  // Another program holds a file of the new name open, sharing nothing: the
+  // copy could not land, so nothing is shut down or edited.
   HANDLE inTheWay = CreateFileA("C:\\BACKUP\\CONTROL05.CTL", GENERIC_WRITE, 0, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(inTheWay, INVALID_HANDLE_VALUE);
   const int result = AddControlFileCopy();
   CloseHandle(inTheWay);
-  ASSERT_EQ(result, kControlCopyFailed) << testing::PrintToString(Entries());
+  ASSERT_EQ(result, kControlCopyValueUnusable) << testing::PrintToString(Entries());
 
-  EXPECT_TRUE(Journalled(
-      "  Unsuccesful attempt to copy C:\\BACKUP\\CONTROL04.CTL to C:\\BACKUP\\CONTROL05.CTL"));
-  EXPECT_EQ(Entries().back(), std::string("  ") + kRestoreAdvice);
-  EXPECT_TRUE(ErrorBoxShown(kRestoreAdvice));
-  // Down, with the parameter file already naming the file that is no copy.
-  EXPECT_EQ(State().status, standin::Status::Down);
-  EXPECT_NE(ControlFilesLine().find("\"C:\\BACKUP\\CONTROL05.CTL\")"), std::string::npos);
-  EXPECT_EQ(ReadFile("C:\\BACKUP\\CONTROL05.CTL"), "");
-
-  // The operator's repair: the copy by hand, then the instance opens.
-  ASSERT_TRUE(CopyFileA("C:\\BACKUP\\CONTROL04.CTL", "C:\\BACKUP\\CONTROL05.CTL", FALSE));
-  ASSERT_EQ(StartupDatabase("open"), 0);
-  EXPECT_EQ(CountSpoolLines("Database opened.\n"), 1);
-  EXPECT_EQ(State().ControlFiles().size(), 5u);
+  const std::string refusal =
+      "The file C:\\BACKUP\\CONTROL05.CTL exists and cannot be replaced: the control file cannot "
+      "be copied to it. Remove it or make it writable. Nothing has been changed!";
+  EXPECT_EQ(Entries().back(), "  " + refusal);
+  EXPECT_TRUE(ErrorBoxShown(refusal));
+  EXPECT_FALSE(Journalled("  Try to shutdown Oracle..."));
+  EXPECT_EQ(State().status, standin::Status::Open);
+  EXPECT_EQ(ControlFilesLine(), before);
+  EXPECT_EQ(State().ControlFiles().size(), 4u);
 }
 
 TEST_F(Storage817UnderWine, StartupRefusedGivesMinus9AndLeavesTheSpool) {
