@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "journal/journal.h"
+#include "paramfile/whole_text_file.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/text_file.h"
@@ -100,26 +101,6 @@ struct Edit {
   std::vector<std::string> report;  // journal entries, kind 0, once the edit stands
 };
 
-// Writes the new content beside the file and moves it into place in one step,
-// so that the file under its own path is always whole: old or new.
-bool ReplaceContent(const std::string& path, const std::string& text) {
-  const std::string fresh = path + ".new";
-  std::unique_ptr<platform::TextFile> file =
-      platform::OpenTextFile(fresh, platform::TextFileMode::Create);
-  if (!file) {
-    return false;
-  }
-  const bool written = file->Write(text) && file->Commit();
-  file.reset();  // closed before it is moved
-  // A read-only file is replaced too: the edit makes an ordinary file, as
-  // creating it anew under its name would.
-  if (!written || !platform::MakeFileWritable(path) || !platform::MoveFileReplacing(fresh, path)) {
-    platform::RemoveFile(fresh);
-    return false;
-  }
-  return true;
-}
-
 // The rewrite both editors share. The previous content is copied to the backup
 // name first and read back from there, as the edit's source; the file itself
 // is only ever replaced whole.
@@ -144,7 +125,7 @@ int RewriteParameterFile(const std::string& path, const std::string& unreadableR
     return -1;
   }
   const Edit result = edit(lines);
-  if (!ReplaceContent(path, result.text)) {
+  if (!ReplaceWholeTextFile(path, result.text)) {
     WriteJournal("Cannot open for write" + path, kJournalError);
     return -1;
   }

@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
+#include "restore/run_recorder.h"
 #include "scripts/script_runner.h"
 #include "scripts/shutdown_startup.h"
 #include "session/data_module.h"
@@ -213,14 +214,19 @@ bool EditArchiveParameters(ProcedureValues& run) {
   if (run.AutoArchiveOk && run.ArchiveDestOk) {
     return true;
   }
+  RecordStage("archive settings", false);
   std::string file = MF->InitFilePath;
   if (ReleaseKind == kRelease9) {
     if (ConvertParameterFile(0, "") != 0) {
       WriteJournal("Unsuccessful attempt to create pfile from spfile!", kJournalError);
       return false;
     }
+    RecordParameterCopy(kDefaultTextParameterFile);
     run.TextParameterFileWritten = true;
     file = kDefaultTextParameterFile;
+  } else {
+    // The server's own parameter file: its previous content goes beside it.
+    RecordChangedFile(file, ParameterBackupName(file));
   }
   if (!run.AutoArchiveOk && !AddAutoArchiveLine(file)) {
     return false;
@@ -236,6 +242,7 @@ bool RestartIntoArchiveMode(ProcedureValues& run) {
     return true;
   }
   run.ServerChanged = true;
+  RecordStage("archive restart", true);
   ShutdownDatabase("immediate");
   // Only a text parameter file written in this run may become the server's.
   if (ReleaseKind == kRelease9 && run.TextParameterFileWritten &&

@@ -4,6 +4,7 @@
 #include "app/run_state.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
+#include "restore/run_recorder.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ class RunningScope {
 };
 
 bool RunStages(ProcedureValues& run) {
+  ForgetRunRecord();
   if (!CheckInputs()) {
     return false;
   }

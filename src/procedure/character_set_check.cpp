@@ -4,6 +4,7 @@
 #include "journal/journal.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
+#include "restore/run_recorder.h"
 #include "scripts/character_set.h"
 #include "session/data_module.h"
 
@@ -50,6 +51,7 @@ bool CheckCharacterSet(ProcedureValues& run) {
   if (!ServerCanBeBroughtBack(run)) {
     return false;
   }
+  RecordStage("character set", true);
   WriteJournal("Try to change character set... ", kJournalPlain);
   if (ChangeCharacterSet() == -1) {
     WriteJournal("Attempt to change character set failed. Call your system administrator!",

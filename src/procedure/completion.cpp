@@ -7,6 +7,7 @@
 #include "journal/journal.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
+#include "restore/run_recorder.h"
 #include "session/data_module.h"
 
 namespace {
@@ -99,6 +100,7 @@ bool CompleteRun(const ProcedureValues& run) {
   WriteJournal("You can try to run KELDAR.EXE!", kJournalPlain);
   DM->DB.Close();
   report.completed = true;
+  RecordCompleted();
   report.ready = AllInOrder(report.after);
   return true;
 }

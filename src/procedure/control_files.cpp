@@ -10,6 +10,7 @@
 #include "platform/file_queries.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
+#include "restore/run_recorder.h"
 #include "session/data_module.h"
 #include "storage/control_file_copy.h"
 
@@ -147,6 +148,7 @@ bool CheckControlFiles(ProcedureValues& run) {
 bool AddControlFile(ProcedureValues& run) {
   WriteJournal("", kJournalPlain);
   WriteJournal("Try to add new control file... ", kJournalPlain);
+  RecordStage("control file copy", true);
   if (AddControlFileCopy() != 0) {
     WriteJournal("Unsuccessful attempt to add new control file", kJournalError);
     return false;

@@ -19,6 +19,7 @@
 #include "platform/text_file.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
+#include "restore/run_recorder.h"
 
 namespace {
 
@@ -154,6 +155,15 @@ bool ServerCanBeBroughtBack(ProcedureValues& run) {
                    kJournalError);
       met = false;
     }
+  }
+  // Before the first change: the record a stopped run is put back from.
+  if (met && !BeginRunRecord()) {
+    WriteJournal("The run record " + ActiveRunRecordPath() +
+                     " cannot be written: a run that stopped half way could not be put back "
+                     "from it. Give write access to the program's folder. Nothing has been "
+                     "changed on the server!",
+                 kJournalError);
+    met = false;
   }
   run.PreconditionsMet = met;
   return met;

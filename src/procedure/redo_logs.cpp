@@ -8,6 +8,7 @@
 #include "journal/journal.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
+#include "restore/run_recorder.h"
 #include "session/data_module.h"
 #include "storage/redo_log_members.h"
 
@@ -119,6 +120,7 @@ bool AddRedoLogs(ProcedureValues& run) {
   if (DM->Query.Active()) {
     DM->Query.Close();
   }
+  RecordStage("redo log members", true);
   if (AddRedoLogMembers() != 0) {
     WriteJournal("Unsuccesfull attempt to add log files!", kJournalPlain);
     return false;

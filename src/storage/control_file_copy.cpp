@@ -10,6 +10,7 @@
 #include "platform/file_queries.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "restore/run_recorder.h"
 #include "scripts/script_runner.h"
 #include "scripts/shutdown_startup.h"
 #include "storage/control_file_name.h"
@@ -127,6 +128,7 @@ int AddControlFileCopy() {
       WriteJournal("Unsuccessful attempt to create pfile from spfile!", kJournalError);
       return kControlCopyNotSaved;
     }
+    RecordParameterCopy(kDefaultTextParameterFile);
     if (!PlanEdit(line, plan)) {
       return kControlCopyValueUnusable;
     }
@@ -153,6 +155,9 @@ int AddControlFileCopy() {
   platform::RepaintMainWindow();
   WriteJournal("New string will be " + plan.newValue, kJournalPlain);
 
+  if (!release9) {
+    RecordChangedFile(line.file, ParameterBackupName(line.file));
+  }
   const std::string key = line.keyPrefix + plan.oldValue;
   if (CommentOutParameter(line.file, key) != 0) {
     return EditFailed("Unsuccesful attempt to change init.ora!", kControlCopyCommentOutFailed);
