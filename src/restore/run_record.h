@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// A file the run changed, and where its content from before lies.
+// A file the run changed, and where its content from before lies (written as
+// "path|backup": a Windows path holds no "|").
 struct ChangedFile {
   std::string path;
   std::string backup;
