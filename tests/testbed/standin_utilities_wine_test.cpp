@@ -175,8 +175,7 @@ TEST(StandinServiceUnderWine, NetStopAndStartTakeTheInstanceDownAndUp) {
   EXPECT_FALSE(stopped.serviceRunning);
   EXPECT_GT(stopped.incarnation, incarnation);
   // Without the instance's process the listener has nowhere to hand a client.
-  EXPECT_EQ(LogOnError(),
-            "ORA-12500: TNS:listener failed to start a dedicated server process");
+  EXPECT_EQ(LogOnError(), "ORA-12500: TNS:listener failed to start a dedicated server process");
   ExpectStateFileConsistent();
 
   EXPECT_EQ(RunAndWait(std::string("net start ") + kService, "C:\\"), 0);
