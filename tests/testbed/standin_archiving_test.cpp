@@ -131,7 +131,7 @@ TEST(StandinArchiveDestinations, StartupTakesOnlyADestinationTheReleaseCanUse) {
       {"8.0 LOG_ARCHIVE_DEST in a folder that does not exist",
        "ora804_needs_everything",
        kHome80,
-       {"log_archive_start = true", "log_archive_dest = \"C:\\BACKUP\\Nowhere\\\""},
+       {"log_archive_start = true", "log_archive_dest = C:\\BACKUP\\Nowhere\\\\", ""},
        nullptr,
        {}},
   };
