@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "discovery/registry_settings.h"
 #include "expected_journal.h"
 #include "instance.h"
-#include "discovery/registry_settings.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
 #include "procedure_fixture.h"
