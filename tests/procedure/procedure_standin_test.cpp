@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "discovery/registry_settings.h"
 #include "expected_journal.h"
 #include "instance.h"
-#include "discovery/registry_settings.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
 #include "procedure_fixture.h"
+#include "server_files.h"
 #include "standin_server.h"
 
 namespace {
@@ -235,50 +236,11 @@ TEST_P(ProcedureOnStandinTest, AMemberNameWithAnApostropheIsPreparedLikeAnyOther
       << testing::PrintToString(members);
 }
 
-// Every file under the temporary root with its bytes, but the day's log file.
-// In the instance's state the number the next logon takes is left out: a
-// logon takes one, as on a real server.
-std::map<std::string, std::string> FilesUnder(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).generic_string();
-    if (name.rfind("ou", 0) == 0 && name.ends_with(".log")) {
-      continue;
-    }
-    std::string bytes = entry.is_regular_file() ? ReadBytes(entry.path()) : "<folder>";
-    if (name.ends_with(".state")) {
-      const std::size_t line = bytes.find("next_session=");
-      if (line != std::string::npos) {
-        bytes.erase(line, bytes.find('\n', line) + 1 - line);
-      }
-    }
-    files[name] = bytes;
-  }
-  return files;
-}
-
-// The names whose files differ, were added or went.
-std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
-                                 const std::map<std::string, std::string>& after) {
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : before) {
-    const auto found = after.find(name);
-    if (found == after.end() || found->second != bytes) {
-      names.push_back(name);
-    }
-  }
-  for (const auto& [name, bytes] : after) {
-    if (!before.contains(name)) {
-      names.push_back(name);
-    }
-  }
-  return names;
-}
-
 TEST_P(ProcedureOnStandinTest, CheckOnlyListsEverySettingAndChangesNothing) {
   platform::fake::SetRegistryString("SOFTWARE\\ORACLE\\HOME0", "NLS_LANG",
                                     "AMERICAN_AMERICA.WE8ISO8859P1");
-  const std::map<std::string, std::string> filesBefore = FilesUnder(dir.Path());
+  const std::map<std::string, std::string> filesBefore =
+      testing_support::FilesUnder(dir.Path(), testing_support::IsLogFile);
   const standin::InstanceState stateBefore = State();
 
   SettingStates states;
@@ -310,7 +272,9 @@ TEST_P(ProcedureOnStandinTest, CheckOnlyListsEverySettingAndChangesNothing) {
   }
 
   // Not a byte changed: files, registry, the instance.
-  EXPECT_EQ(Changed(filesBefore, FilesUnder(dir.Path())), std::vector<std::string>{});
+  EXPECT_EQ(testing_support::Changed(
+                filesBefore, testing_support::FilesUnder(dir.Path(), testing_support::IsLogFile)),
+            std::vector<std::string>{});
   std::string nlsLang;
   ASSERT_TRUE(platform::fake::GetRegistryString("SOFTWARE\\ORACLE\\HOME0", "NLS_LANG", nlsLang));
   EXPECT_EQ(nlsLang, "AMERICAN_AMERICA.WE8ISO8859P1");

@@ -21,6 +21,7 @@
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
 #include "procedure_fixture.h"
+#include "server_files.h"
 #include "standin_server.h"
 
 namespace {
@@ -174,48 +175,12 @@ TEST_P(StandinSafetyTest, ALongControlFilesLineIsExtendedWholeAndEveryControlFil
   }
 }
 
-// Every file under the temporary root with its bytes, but the program's own
-// traces of a run that stopped before its first change: the day's log file,
-// the spool, script and saved parameters of the checks, the 8.0.4 batch file. In the
-// instance's state its sessions are left out: a logon is no change.
-std::map<std::string, std::string> ServerFiles(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).generic_string();
-    if ((name.rfind("ou", 0) == 0 && name.ends_with(".log")) || name == "svrORCL.log" ||
-        name.rfind("c/KELDPREP", 0) == 0 || name == "c/svrORCL.bat" || name == "c/sORCL.sql") {
-      continue;
-    }
-    std::string bytes = entry.is_regular_file() ? ReadBytes(entry.path()) : "<folder>";
-    if (name.ends_with(".state")) {
-      // The run's own session, still open as a stopped run leaves it.
-      for (const char* key : {"next_session=", "session="}) {
-        for (std::size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key)) {
-          bytes.erase(at, bytes.find('\n', at) + 1 - at);
-        }
-      }
-    }
-    files[name] = bytes;
-  }
-  return files;
-}
-
-// The names whose files differ, were added or went.
-std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
-                                 const std::map<std::string, std::string>& after) {
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : before) {
-    const auto found = after.find(name);
-    if (found == after.end() || found->second != bytes) {
-      names.push_back(name);
-    }
-  }
-  for (const auto& [name, bytes] : after) {
-    if (!before.contains(name)) {
-      names.push_back(name);
-    }
-  }
-  return names;
+// The program's own traces of a run that stopped before its first change: the
+// day's log file, the spool, script and saved parameters of the checks, the
+// 8.0.4 batch file.
+bool ProgramsOwnFile(const std::string& name) {
+  return testing_support::IsLogFile(name) || name == "svrORCL.log" ||
+         name.rfind("c/KELDPREP", 0) == 0 || name == "c/svrORCL.bat" || name == "c/sORCL.sql";
 }
 
 struct Refusal {
@@ -271,7 +236,8 @@ TEST_P(StandinSafetyTest, AServerThatCouldNotBeBroughtBackIsRefusedWithNothingCh
     }
     refusal.arrange(*this, server);
     ClearJournal();
-    const std::map<std::string, std::string> before = ServerFiles(dir.Path());
+    const std::map<std::string, std::string> before =
+        testing_support::FilesUnder(dir.Path(), ProgramsOwnFile);
     const standin::InstanceState stateBefore = State();
 
     form.Button2Click();
@@ -284,7 +250,9 @@ TEST_P(StandinSafetyTest, AServerThatCouldNotBeBroughtBackIsRefusedWithNothingCh
       EXPECT_NE(line, journal.end()) << testing::PrintToString(journal);
     }
     EXPECT_FALSE(LastRunReport().completed);
-    EXPECT_EQ(Changed(before, ServerFiles(dir.Path())), std::vector<std::string>{});
+    EXPECT_EQ(
+        testing_support::Changed(before, testing_support::FilesUnder(dir.Path(), ProgramsOwnFile)),
+        std::vector<std::string>{});
     const standin::InstanceState stateAfter = State();
     EXPECT_EQ(stateAfter.status, standin::Status::Open);
     EXPECT_EQ(stateAfter.incarnation, stateBefore.incarnation);
