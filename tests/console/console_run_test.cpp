@@ -225,7 +225,7 @@ TEST_P(ConsoleChangedServerTest, OnlyAServerProvenReadyExitsZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ConsoleChangedServerTest,
-                         ::testing::Values(ChangedServer{"DestinationStillOutside", false, 1,
+                         ::testing::Values(ChangedServer{"DestinationStillOutside", false, 4,
                                                          "incomplete"},
                                            ChangedServer{"EditsInForce", true, 0, "ready"}),
                          [](const ::testing::TestParamInfo<ChangedServer>& info) {

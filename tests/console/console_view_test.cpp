@@ -197,6 +197,9 @@ TEST_F(ConsoleProgramTest, MissingPasswordIsABadArgument) {
 }
 
 TEST_F(ConsoleProgramTest, PasswordFromEachSourceIsTakenAndNeverPrinted) {
+  // The backup directory exists: the run gets as far as "Begin".
+  setenv("KELDPREP_DRIVE_ROOT", dir.Path().c_str(), 1);
+  fs::create_directories(dir.Path() / "c" / "B");
   const std::string file = (dir.Path() / "../keldprepc-password").string();
   testing_support::WriteBytes(file, "s3cret-file\r\nnot this\r\n");
   struct Case {
@@ -241,6 +244,7 @@ TEST_F(ConsoleProgramTest, PasswordFromEachSourceIsTakenAndNeverPrinted) {
     EXPECT_EQ(printed.substr(last + 1, 30), "{\"outcome\":\"stopped\",\"exitCode") << c.what;
   }
   fs::remove(file);
+  unsetenv("KELDPREP_DRIVE_ROOT");
 }
 
 }  // namespace
