@@ -17,8 +17,9 @@
 #            it before its first change (exit 1), the server byte for byte as
 #            before.
 #   locked:  a server whose new control file cannot be copied into place: the
-#            run stops before it shuts the instance down (exit 1), the
-#            parameter file as it was, the instance open.
+#            run stops before it shuts the instance down (exit 4: it converted
+#            the character set before), the parameter file as it was, the
+#            instance open.
 #   choices: two instances (ORCL2 on a server parameter file of its own, in
 #            this test's copy of the scenario): a --sid / --connect pair that
 #            does not belong together and a mistyped backup folder are refused
@@ -150,9 +151,13 @@ expect_journal() {
   sed -e 's/^\[1\] //' "$expected_dir/$expected.txt" |
     sed -e "s/^  NLS_LANG in registry is OK!\$/$first_line/" | grep '^  ' >"$base.expected"
   # The native servers have no Windows services, so there the restart batch
-  # never runs; under Wine it does, with a line of its own.
+  # never runs; under Wine it does, between lines of its own: its "Run" line
+  # and the "End" line after it.
   awk '/^  (init|spfile)\.ora = /{on=1} on{print} /^  You can try to run KELDAR\.EXE!$/{exit}' \
-    "$out" | grep '^  ' | grep -v -x -F '  ---------- Run c:\soORCL.bat---------' >"$base.journal"
+    "$out" | grep '^  ' | awk '
+      $0 == "  ---------- Run c:\\soORCL.bat---------" {batch = 1; next}
+      batch && $0 == "  ------------ End -----------------" {batch = 0; next}
+      {print}' >"$base.journal"
   if ! diff -u "$base.expected" "$base.journal" >"$base.journal.diff"; then
     fail "run $run_number: the journal's entries differ from the window's ($base.journal.diff):
 $(head -n 40 "$base.journal.diff")"
@@ -168,11 +173,10 @@ $(head -n 40 "$base.journal.diff")"
   # boxes and the summary (not journal entries).
   grep -v -e '^\[' -e '^{' -e '^$' "$out" |
     grep -v -F -x -f "$root_dir/tests/console/greeting.txt" >"$base.printed"
-  # The utilities and the restart batch share keldprepc's console, so their
-  # own screen output may stand between the lines, and a line of theirs
-  # without a line end ("Press any key to continue...") runs into the next
-  # journal line: every logged line is printed, in order, as a line or the
-  # end of one.
+  # Every logged line is printed, in order, as a line or the end of one (with
+  # standard input a console, the utilities and the restart batch share
+  # keldprepc's console, and a line of theirs without a line end, "Press any
+  # key to continue...", would run into the next journal line).
   if ! python3 - "$base.logged" "$base.printed" >"$base.logged.diff" <<'PY'; then
 import sys
 logged = open(sys.argv[1], encoding="latin-1").read().splitlines()
@@ -494,8 +498,9 @@ locked)
   cp "$init" "$artifacts/$scenario-init.before"
   printf '%s\r\n' "$password" >"$artifacts/$scenario-password"
   run_console "$artifacts/$scenario-password" --backup-dir 'C:\BACKUP' --json
-  expect_rc 1
-  expect_json 'need(summary["serverChanged"] is False and summary["instanceStatus"] == "open", "nothing changed, open")'
+  # The character set was converted before: the run has changed the server.
+  expect_rc 4
+  expect_json 'need(summary["serverChanged"] is True and summary["instanceStatus"] == "open", "changed, open")'
   grep -q '^  The file C:\\BACKUP\\CONTROL04.CTL exists and cannot be replaced' "$out" ||
     fail "the run does not say the copy's target cannot be replaced"
   grep -q '^  Try to shutdown Oracle' "$out" && fail "the run shut the instance down"
