@@ -31,13 +31,11 @@ char16_t UnitAt(const std::string& bytes, std::size_t at, Form form) {
                                    : static_cast<char16_t>((byte(at) << 8) | byte(at + 1));
 }
 
-// A carriage return before the line end, then blanks and tabs.
+// Carriage returns before the line end (a file put through text mode twice
+// has two), blanks and tabs, in any order.
 template <typename Text>
 void DropLineTail(Text& text) {
-  if (!text.empty() && text.back() == '\r') {
-    text.pop_back();
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+  while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) {
     text.pop_back();
   }
 }

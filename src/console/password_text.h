@@ -1,7 +1,8 @@
 // The first line of a password file or of standard input, read as a password:
 // a byte order mark says how it is written (UTF-8, UTF-16 little or big
 // endian, what PowerShell's ">" writes), none means the system's ANSI code
-// page; the line end and trailing blanks and tabs are no part of it. Pure:
+// page; the line end and trailing blanks, tabs and carriage returns are no
+// part of it. Pure:
 // bytes in, text out; putting Unicode into the code page is the caller's.
 #pragma once
 

@@ -24,6 +24,7 @@ TEST(ConsolePasswordTextTest, EachFormIsReadAsWhatItSays) {
   const Case cases[] = {
       {"code page, CR LF", "secret\r\nnot this\r\n"s, false, "secret", u"", nullptr},
       {"trailing blanks and tabs", "secret \t \r\n"s, false, "secret", u"", nullptr},
+      {"a line end put through text mode twice", "secret\r\r\n"s, false, "secret", u"", nullptr},
       {"blanks inside stay", "se cret\n"s, false, "se cret", u"", nullptr},
       {"no line end", "secret"s, false, "secret", u"", nullptr},
       {"code page bytes stay bytes", "\xCF\xE0\xF0\r\n"s, false, "\xCF\xE0\xF0", u"", nullptr},
