@@ -22,9 +22,6 @@ void CloseSession(InstanceState& state, int id) {
   state.sessions.erase(std::remove_if(state.sessions.begin(), state.sessions.end(),
                                       [id](const SessionEntry& s) { return s.id == id; }),
                        state.sessions.end());
-  if (state.shutdownWaitingSession == id) {
-    state.shutdownWaitingSession = 0;
-  }
 }
 
 bool SessionConnected(const InstanceState& state, int id) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -53,6 +55,36 @@ inline void RunUtilityScript(standin::Flavor flavor, const std::string& home,
   if (console != nullptr) {
     *console = window.str();
   }
+}
+
+// The product's way of running a body of commands: spool off, Server
+// Manager's connect line (8.0), the spool, the body, exit. Returns the spool's
+// bytes.
+inline std::string SpoolOf(standin::Flavor flavor, const std::string& home,
+                           const std::vector<std::string>& body) {
+  std::vector<std::string> script = {"spool off;"};
+  if (flavor == standin::Flavor::ServerManager) {
+    script.push_back("connect internal/change_on_install@ORCL;");
+  }
+  script.push_back("spool svrORCL.log;");
+  script.insert(script.end(), body.begin(), body.end());
+  script.push_back("exit;");
+  RunUtilityScript(flavor, home, flavor == standin::Flavor::SqlPlus ? kSysdba : "", script);
+  return testing_support::ReadBytes("svrORCL.log");
+}
+
+// Whether a forked child is still running, without reaping it.
+inline bool StillRunning(pid_t child) {
+  siginfo_t info = {};
+  return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
+}
+
+// Reaps a forked child, which must have ended by itself.
+inline void Finish(pid_t child) {
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
 }
 
 class StandinFixture {

@@ -240,6 +240,62 @@ TEST(StandinStatements, AddLogfileMemberCreatesTheFile) {
   EXPECT_EQ(server.State(kHome92).groups[1].members.back(), "C:\\BACKUP\\REDO02.LOG");
 }
 
+// A member file that is there already: taken over only with REUSE, else the
+// release's refusal; REUSE of a file not there yet creates it.
+TEST(StandinStatements, AddLogfileMemberReusesAnExistingFileOnlyWhenAsked) {
+  struct Case {
+    const char* scenario;
+    const char* home;
+    const char* reuse;                 // "" or " reuse"
+    std::vector<std::string> refusal;  // empty: the member is added
+  };
+  const Case cases[] = {
+      {"ora92_needs_everything",
+       kHome92,
+       "",
+       {"ORA-00301: error in adding log file 'C:\\BACKUP\\OLD.LOG' - file cannot be created",
+        "ORA-27038: created file already exists",
+        "OSD-04010: <create> option specified, file already exists"}},
+      {"ora817_needs_everything",
+       kHome81,
+       "",
+       {"ORA-00301: error in adding log file 'C:\\BACKUP\\OLD.LOG' - file cannot be created",
+        "ORA-27038: skgfrcre: file exists",
+        "OSD-04010: <create> option specified, file already exists"}},
+      {"ora92_needs_everything", kHome92, " reuse", {}},
+      {"ora817_needs_everything", kHome81, " REUSE", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scenario) + c.reuse);
+    StandinFixture server(c.scenario);
+    std::filesystem::create_directories(server.Root() + "/c/BACKUP");
+    testing_support::WriteBytes(server.Root() + "/c/BACKUP/OLD.LOG", "an old file\r\n");
+    const std::string statement =
+        std::string("alter database add logfile member 'C:\\BACKUP\\OLD.LOG'") + c.reuse +
+        ", 'C:\\BACKUP\\NEW.LOG' reuse to group 2";
+    std::string spool = RunUtility(Flavor::SqlPlus, c.home, kSysdba,
+                                   {"spool svrORCL.log;", statement + ";", "exit;"});
+    standin::InstanceState state = server.State(c.home);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(spool, Lines({"", "Database altered.", ""}));
+      EXPECT_EQ(state.groups[1].members,
+                (std::vector<std::string>{state.groups[1].members.front(), "C:\\BACKUP\\OLD.LOG",
+                                          "C:\\BACKUP\\NEW.LOG"}));
+      EXPECT_EQ(ReadBytes(server.Root() + "/c/BACKUP/OLD.LOG"),
+                "STANDIN REDO LOG MEMBER GROUP 2\r\n")
+          << "taken over";
+      EXPECT_TRUE(standin::FileExists("C:\\BACKUP\\NEW.LOG"));
+    } else {
+      std::vector<std::string> expected = {statement, "*", "ERROR at line 1:"};
+      expected.insert(expected.end(), c.refusal.begin(), c.refusal.end());
+      expected.push_back("");
+      EXPECT_EQ(spool, Lines(expected));
+      EXPECT_EQ(state.groups[1].members.size(), 1u);
+      EXPECT_EQ(ReadBytes(server.Root() + "/c/BACKUP/OLD.LOG"), "an old file\r\n");
+    }
+  }
+}
+
 TEST(StandinStatements, PfileAndSpfileRoundTrip) {
   StandinFixture server("ora92_needs_everything");
   std::string spool = RunUtility(Flavor::SqlPlus, kHome92, kSysdba,

@@ -19,26 +19,12 @@ using namespace standin_testing;
 using standin::Flavor;
 using testing_support::ReadBytes;
 
-const char kInternal[] = "connect internal/change_on_install@ORCL;";
-
-std::string Spool(Flavor flavor, const std::string& home, const std::vector<std::string>& body) {
-  std::vector<std::string> script = {"spool off;"};
-  if (flavor == Flavor::ServerManager) {
-    script.push_back(kInternal);
-  }
-  script.push_back("spool svrORCL.log;");
-  script.insert(script.end(), body.begin(), body.end());
-  script.push_back("exit;");
-  RunUtilityScript(flavor, home, flavor == Flavor::SqlPlus ? kSysdba : "", script);
-  return ReadBytes("svrORCL.log");
-}
-
 TEST(StandinReleaseRules, ServerManagerOf80KnowsNoTransactionalShutdown) {
   StandinFixture server("ora804_needs_everything");
-  EXPECT_EQ(Spool(Flavor::ServerManager, kHome80, {"shutdown transactional;"}),
+  EXPECT_EQ(SpoolOf(Flavor::ServerManager, kHome80, {"shutdown transactional;"}),
             CrLfLines({"ORA-00900: invalid SQL statement"}));
   EXPECT_EQ(server.State(kHome80).status, standin::Status::Open);
-  EXPECT_EQ(Spool(Flavor::ServerManager, kHome80, {"shutdown immediate;"}),
+  EXPECT_EQ(SpoolOf(Flavor::ServerManager, kHome80, {"shutdown immediate;"}),
             CrLfLines({"Database closed.", "Database dismounted.", "ORACLE instance shut down."}));
 }
 
@@ -85,7 +71,7 @@ TEST(StandinReleaseRules, StartupRefusesParametersTheReleaseDoesNotTake) {
     std::vector<std::string> expected = {"Database closed.", "Database dismounted.",
                                          "ORACLE instance shut down."};
     expected.insert(expected.end(), c.refusal.begin(), c.refusal.end());
-    EXPECT_EQ(Spool(flavor, c.home, {"shutdown immediate;", "startup;"}), CrLfLines(expected));
+    EXPECT_EQ(SpoolOf(flavor, c.home, {"shutdown immediate;", "startup;"}), CrLfLines(expected));
     EXPECT_EQ(server.State(c.home).status, standin::Status::Down);
   }
   // A name the knob adds is taken.
@@ -97,7 +83,7 @@ TEST(StandinReleaseRules, StartupRefusesParametersTheReleaseDoesNotTake) {
   server.Change(kHome81, [](standin::InstanceState& s) {
     s.faults["extra_parameters"] = "other_one, BOGUS_PARAMETER";
   });
-  EXPECT_NE(Spool(Flavor::SqlPlus, kHome81, {"shutdown immediate;", "startup;"})
+  EXPECT_NE(SpoolOf(Flavor::SqlPlus, kHome81, {"shutdown immediate;", "startup;"})
                 .find("Database opened.\r\n"),
             std::string::npos);
 }
@@ -110,7 +96,7 @@ TEST(StandinReleaseRules, ABackslashAtTheLineEndContinuesTheParameter) {
       "\"C:\\oracle\\oradata\\ORCL\\CONTROL02.CTL\")", "# a comment ending in a backslash \\",
       "job_queue_processes = 4"};
   ASSERT_TRUE(standin::WriteLines(kInit, kContinued));
-  Spool(Flavor::SqlPlus, kHome81, {"shutdown immediate;", "startup;"});
+  SpoolOf(Flavor::SqlPlus, kHome81, {"shutdown immediate;", "startup;"});
   standin::InstanceState state = server.State(kHome81);
   ASSERT_EQ(state.status, standin::Status::Open);
   EXPECT_EQ(state.ControlFiles(),
@@ -123,7 +109,7 @@ TEST(StandinReleaseRules, ABackslashAtTheLineEndContinuesTheParameter) {
   swallowing.insert(swallowing.end(),
                     {"log_archive_dest = C:\\BACKUP\\ArchLog\\", "log_archive_start = true"});
   ASSERT_TRUE(standin::WriteLines(kInit, swallowing));
-  EXPECT_EQ(Spool(Flavor::SqlPlus, kHome81, {"shutdown immediate;", "startup;"}),
+  EXPECT_EQ(SpoolOf(Flavor::SqlPlus, kHome81, {"shutdown immediate;", "startup;"}),
             CrLfLines({"Database closed.", "Database dismounted.", "ORACLE instance shut down.",
                        "ORA-01078: failure in processing system parameters",
                        "LRM-00116: syntax error at '=' following "
@@ -167,24 +153,24 @@ TEST(StandinReleaseRules, AlterSystemSetWritesTheServerParameterFileUnlessMemory
     return std::string();
   };
   ASSERT_EQ(stored(), "*.job_queue_processes=10");
-  EXPECT_EQ(Spool(Flavor::SqlPlus, kHome92, {"ALTER SYSTEM SET JOB_QUEUE_PROCESSES=0;"}),
+  EXPECT_EQ(SpoolOf(Flavor::SqlPlus, kHome92, {"ALTER SYSTEM SET JOB_QUEUE_PROCESSES=0;"}),
             CrLfLines({"", "System altered.", ""}));
   EXPECT_EQ(stored(), "*.job_queue_processes=0") << "SCOPE=BOTH is the default on an spfile";
   EXPECT_EQ(server.State(kHome92).ParameterValue("job_queue_processes"), "0");
-  Spool(Flavor::SqlPlus, kHome92, {"alter system set job_queue_processes = 3 scope = memory;"});
+  SpoolOf(Flavor::SqlPlus, kHome92, {"alter system set job_queue_processes = 3 scope = memory;"});
   EXPECT_EQ(stored(), "*.job_queue_processes=0");
   EXPECT_EQ(server.State(kHome92).ParameterValue("job_queue_processes"), "3");
-  Spool(Flavor::SqlPlus, kHome92, {"alter system set job_queue_processes=5 scope=spfile;"});
+  SpoolOf(Flavor::SqlPlus, kHome92, {"alter system set job_queue_processes=5 scope=spfile;"});
   EXPECT_EQ(stored(), "*.job_queue_processes=5");
   EXPECT_EQ(server.State(kHome92).ParameterValue("job_queue_processes"), "3");
 
   // Started from a text file there is no server parameter file to write.
   StandinFixture text("ora92_no_spfile");
   EXPECT_EQ(
-      Spool(Flavor::SqlPlus, kHome92, {"alter system set job_queue_processes=0 scope=both;"}),
+      SpoolOf(Flavor::SqlPlus, kHome92, {"alter system set job_queue_processes=0 scope=both;"}),
       CrLfLines({"alter system set job_queue_processes=0 scope=both", "*", "ERROR at line 1:",
                  "ORA-32001: write to SPFILE requested but no SPFILE specified at startup", ""}));
-  EXPECT_EQ(Spool(Flavor::SqlPlus, kHome92, {"ALTER SYSTEM SET JOB_QUEUE_PROCESSES=0;"}),
+  EXPECT_EQ(SpoolOf(Flavor::SqlPlus, kHome92, {"ALTER SYSTEM SET JOB_QUEUE_PROCESSES=0;"}),
             CrLfLines({"", "System altered.", ""}));
 }
 
@@ -213,7 +199,7 @@ TEST(StandinReleaseRules, MessagesAsEachReleaseWordsThem) {
   };
   for (const Case& c : cases) {
     StandinFixture server(c.scenario);
-    std::string spool = Spool(Flavor::SqlPlus, c.home, c.body);
+    std::string spool = SpoolOf(Flavor::SqlPlus, c.home, c.body);
     std::string tail = CrLfLines(c.tail);
     ASSERT_GE(spool.size(), tail.size()) << spool;
     EXPECT_EQ(spool.substr(spool.size() - tail.size()), tail) << spool;

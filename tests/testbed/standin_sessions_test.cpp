@@ -45,13 +45,6 @@ size_t Sessions(const StandinFixture& server, const std::string& home) {
   return server.State(home).sessions.size();
 }
 
-// Whether the child is still running, without reaping it.
-bool StillRunning(pid_t child) {
-  siginfo_t info = {};
-  return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-         info.si_pid == 0;
-}
-
 // Waits until the utility has logged on (or has ended already), then gives a
 // shutdown that does not wait the time to finish.
 void UntilUtilityConnected(const StandinFixture& server, const std::string& home, size_t before,
@@ -60,12 +53,6 @@ void UntilUtilityConnected(const StandinFixture& server, const std::string& home
     usleep(20 * 1000);
   }
   usleep(500 * 1000);
-}
-
-void Finish(pid_t child) {
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status));
 }
 
 TEST(StandinSessions, NormalShutdownWaitsUntilNoOtherSessionIsConnected) {
@@ -95,6 +82,53 @@ TEST(StandinSessions, ASessionWhoseProcessEndedDoesNotHoldTheShutdown) {
   ASSERT_EQ(server.State(kHome92).status, standin::Status::Open);
   RunUtilityScript(Flavor::SqlPlus, kHome92, kSysdba, {"spool svrORCL.log;", "shutdown;", "exit;"});
   EXPECT_EQ(ReadBytes("svrORCL.log"), CrLfLines(kShutDown));
+}
+
+// While a normal or transactional shutdown waits, the instance takes no new
+// session, SYSDBA's included, through the client library or a utility.
+TEST(StandinSessions, NoLogonWhileAShutdownWaits) {
+  const char kRefused[] = "ORA-01090: shutdown in progress - connection is not permitted";
+  for (const char* mode : {"normal", "transactional"}) {
+    SCOPED_TRACE(mode);
+    StandinFixture server("ora92_needs_everything");
+    server.Change(kHome92, [mode](standin::InstanceState& s) {
+      s.faults["logon_prompt_seconds"] = "0";
+      s.faults["other_session"] = std::string(mode) == "transactional" ? "transaction" : "";
+    });
+    pid_t utility = StartShutdown(kHome92, mode);
+    UntilUtilityConnected(server, kHome92, 0, utility);
+    ASSERT_TRUE(StillRunning(utility));
+    standin::SessionTicket ticket;
+    standin::DatabaseError error;
+    EXPECT_FALSE(standin::LogOn(kHome92, "ORCL", "SYS", "change_on_install", true, ticket, error));
+    EXPECT_EQ(error.text, kRefused);
+    standin::LogOff(ticket);  // had it been let in, it would hold the shutdown
+    std::string console;
+    RunUtilityScript(Flavor::SqlPlus, kHome92, kSysdba, {"exit;"}, &console);
+    EXPECT_NE(console.find(std::string("ERROR:\n") + kRefused + "\n"), std::string::npos)
+        << console;
+    // The other session ends: the shutdown goes on, and an idle instance takes
+    // SYSDBA again.
+    server.Change(kHome92, [](standin::InstanceState& s) { s.faults.erase("other_session"); });
+    Finish(utility);
+    EXPECT_EQ(server.State(kHome92).status, standin::Status::Down);
+    EXPECT_TRUE(standin::LogOn(kHome92, "ORCL", "SYS", "change_on_install", true, ticket, error))
+        << error.text;
+    standin::LogOff(ticket);
+  }
+  // A waiting utility closed by its knob stops refusing logons with it.
+  StandinFixture server("ora92_needs_everything");
+  server.Change(kHome92, [](standin::InstanceState& s) {
+    s.faults["other_session"] = "";
+    s.faults["waiting_utility_ends_after"] = "1";
+  });
+  RunUtilityScript(Flavor::SqlPlus, kHome92, kSysdba, {"shutdown normal;", "exit;"});
+  EXPECT_EQ(server.State(kHome92).shutdownWaitingSession, 0);
+  standin::SessionTicket ticket;
+  standin::DatabaseError error;
+  EXPECT_TRUE(standin::LogOn(kHome92, "ORCL", "SYS", "change_on_install", true, ticket, error))
+      << error.text;
+  standin::LogOff(ticket);
 }
 
 TEST(StandinSessions, TransactionalWaitsOnlyForATransaction) {

@@ -1,8 +1,9 @@
 // The stand-in seen from a provisioned 9.2 server under Wine, as the product
 // will use it: sqlplusw.exe from OracleHome\BIN running a script and spooling
-// what the real utility prints, and "net stop" / "net start" of the instance's
-// service taking the instance down and up again. After each, the state file is
-// whole and free.
+// what the real utility prints, a log switch of the server prepared for
+// archiving leaving its archive file in the backup folder, and "net stop" /
+// "net start" of the instance's service taking the instance down and up again.
+// After each, the state file is whole and free.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -163,6 +164,51 @@ TEST(StandinSqlPlusUnderWine, ArchiveLogScriptWritesTheUtilitysSpool) {
   ExpectStateFileConsistent();
 }
 
+// The server prepared for archiving into C:\BACKUP\ArchLog as the product
+// leaves it (archiver started, the destination in the server parameter file),
+// then a real log switch through sqlplusw.exe: the archiver writes the log
+// switched out into the folder, named by the Windows default ARC%S.%T.
+TEST(StandinSqlPlusUnderWine, ALogSwitchLeavesItsArchiveFileInTheBackupFolder) {
+  ASSERT_EQ(State().status, standin::Status::Open);
+  CreateDirectoryA("C:\\BACKUP", nullptr);
+  ASSERT_TRUE(CreateDirectoryA("C:\\BACKUP\\ArchLog", nullptr) ||
+              GetLastError() == ERROR_ALREADY_EXISTS);
+  ASSERT_TRUE(standin::WriteWhole(
+      "C:\\keldprep_archive.sql",
+      "spool off;\r\n"
+      "spool svrORCL.log;\r\n"
+      "alter system set log_archive_start=true scope=spfile;\r\n"
+      "alter system set log_archive_dest_1='LOCATION=\"C:\\BACKUP\\ArchLog\"' scope=spfile;\r\n"
+      "shutdown immediate;\r\n"
+      "startup mount;\r\n"
+      "alter database archivelog;\r\n"
+      "alter database open;\r\n"
+      "alter system switch logfile;\r\n"
+      "exit;\r\n"));
+  std::int64_t sequence = State().logSequence;
+  std::string number = std::to_string(sequence);
+  number.insert(0, number.size() < 5 ? 5 - number.size() : 0, '0');
+  const std::string archived = "C:\\BACKUP\\ArchLog\\ARC" + number + ".001";
+  DeleteFileA(archived.c_str());
+  EXPECT_EQ(RunAndWait("C:\\oracle\\ora92\\BIN\\sqlplusw.exe sys/change_on_install@ORCL as sysdba "
+                       "@C:\\keldprep_archive.sql",
+                       "C:\\"),
+            0);
+  std::string spool;
+  ASSERT_TRUE(standin::ReadWhole("C:\\svrORCL.log", spool));
+  const std::string kOpenedAndSwitched = "Database altered.\r\n\r\n\r\nSystem altered.\r\n\r\n";
+  ASSERT_GE(spool.size(), kOpenedAndSwitched.size()) << spool;
+  EXPECT_EQ(spool.substr(spool.size() - kOpenedAndSwitched.size()), kOpenedAndSwitched) << spool;
+  std::string content;
+  EXPECT_TRUE(standin::ReadWhole(archived, content)) << archived;
+  EXPECT_EQ(content, "STANDIN ARCHIVED LOG THREAD 1 SEQUENCE " + std::to_string(sequence) + "\r\n");
+  standin::InstanceState state = State();
+  EXPECT_EQ(state.ArchiverStatus(), "STARTED");
+  EXPECT_EQ(state.logSequence, sequence + 1);
+  EXPECT_TRUE(state.unarchived.empty());
+  ExpectStateFileConsistent();
+}
+
 TEST(StandinServiceUnderWine, NetStopAndStartTakeTheInstanceDownAndUp) {
   ASSERT_EQ(State().status, standin::Status::Open);
   ASSERT_EQ(LogOnError(), "");
@@ -175,8 +221,7 @@ TEST(StandinServiceUnderWine, NetStopAndStartTakeTheInstanceDownAndUp) {
   EXPECT_FALSE(stopped.serviceRunning);
   EXPECT_GT(stopped.incarnation, incarnation);
   // Without the instance's process the listener has nowhere to hand a client.
-  EXPECT_EQ(LogOnError(),
-            "ORA-12500: TNS:listener failed to start a dedicated server process");
+  EXPECT_EQ(LogOnError(), "ORA-12500: TNS:listener failed to start a dedicated server process");
   ExpectStateFileConsistent();
 
   EXPECT_EQ(RunAndWait(std::string("net start ") + kService, "C:\\"), 0);
