@@ -4,6 +4,16 @@
 
 namespace {
 
+// Option names are matched in lower case (a to z only).
+std::string LowerCaseAZ(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return text;
+}
+
 bool IsDriveLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -46,36 +56,52 @@ std::string ConsoleUsage() {
   return "usage: keldprepc --backup-dir DIR [--sid SID] [--connect ALIAS]\n"
          "                 [--release 8.0.4|8.1|9] [--password-file FILE] [--yes]\n"
          "                 [--check | --restart-services] [--json]\n"
-         "       keldprepc --help\n"
+         "       keldprepc --help | -h | /?\n"
          "\n"
          "Prepares the local Oracle server for KELDAR.EXE as \"Begin\" in keldprep.exe does,\n"
          "with the journal printed as it is written (error lines also on standard error).\n"
+         "Option names may be written in any case.\n"
          "\n"
-         "  --backup-dir DIR     the backup directory, a full path with a drive letter\n"
+         "  --backup-dir DIR     the backup directory: an existing folder, given as a full\n"
+         "                       path with a drive letter, in which a file can be made\n"
          "                       (required, except with --restart-services)\n"
-         "  --sid SID            the instance, instead of the one start-up preselects\n"
-         "  --connect ALIAS      the tnsnames.ora alias, instead of the preselected one\n"
+         "  --sid SID            the instance, instead of the one start-up preselects: one\n"
+         "                       of the instances start-up found running, named whole (any\n"
+         "                       case); the alias is then the one tnsnames.ora gives it\n"
+         "  --connect ALIAS      the tnsnames.ora alias of this computer, named whole (any\n"
+         "                       case); with --sid it must name that instance\n"
          "  --release R          8.0.4, 8.1 or 9, instead of the preselected release\n"
          "  --password-file FILE the SYS (8.0.4: INTERNAL) password is the file's first\n"
-         "                       line; without it the password is read from standard\n"
-         "                       input, or asked for without echo on a terminal. It is\n"
-         "                       never taken from the command line.\n"
+         "                       line (ANSI, UTF-8 or UTF-16 with a byte order mark;\n"
+         "                       trailing blanks and tabs dropped); without it the first\n"
+         "                       line of standard input, or typed without echo on a\n"
+         "                       console. It is never taken from the command line.\n"
          "  --yes                answer OK when free space is short (default: Cancel)\n"
          "  --check              only report, for each setting, whether it is in order\n"
          "                       and what a run would do; nothing is changed\n"
          "  --restart-services   only restart the instance's Oracle services\n"
-         "  --json               end with one JSON object (outcome, release, settings\n"
-         "                       before and after, files written) as the last line of\n"
-         "                       standard output\n"
+         "  --json               end with one JSON object (outcome, exit code, whether\n"
+         "                       the server was changed, the instance's status, the last\n"
+         "                       error, settings before and after, files written) as\n"
+         "                       the last line of standard output, in UTF-8\n"
          "  --help               this text\n"
+         "\n"
+         "Before anything runs, one line names the instance, alias, release and backup\n"
+         "directory settled on. Ctrl+C, Ctrl+Break or closing the console lets the\n"
+         "running step finish; the run then stops (exit 1 or 4).\n"
          "\n"
          "Exit codes:\n"
          "  0  the server is ready (already, or after this run, verified by the closing\n"
          "     checks); with --check: every setting is in order; with\n"
-         "     --restart-services: the restart reported no error\n"
-         "  1  the run stopped or a setting is still missing (the journal says why)\n"
-         "  2  bad arguments: nothing was touched\n"
-         "  3  --check found something to fix\n";
+         "     --restart-services: the restart ran and the services run afterwards\n"
+         "  1  stopped, with the server as it was found (the journal says why)\n"
+         "  2  bad arguments or choices, or no password: nothing was touched\n"
+         "  3  --check found something to fix\n"
+         "  4  stopped after this run changed the server: someone must look now\n"
+         "\n"
+         "Security: while a script runs, the SYS password is on the Oracle utility's\n"
+         "command line, and KELDAR.INI holds it in clear: the program's folder and the\n"
+         "folder it runs in must belong to administrators only.\n";
 }
 
 ParsedArguments ParseConsoleArguments(const std::vector<std::string>& arguments) {
@@ -98,6 +124,11 @@ ParsedArguments ParseConsoleArguments(const std::vector<std::string>& arguments)
         inlineValue = true;
       }
     }
+    const std::string given = name;
+    name = LowerCaseAZ(name);
+    if (name == "/?" || name == "-?" || name == "-h") {
+      name = "--help";
+    }
 
     struct Valued {
       const char* name;
@@ -119,7 +150,8 @@ ParsedArguments ParseConsoleArguments(const std::vector<std::string>& arguments)
         return Refused(name + " is given more than once");
       }
       if (!inlineValue) {
-        if (i + 1 >= arguments.size()) {
+        // "--sid --connect X": the next option is no value.
+        if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0) {
           return Refused(name + " needs a value");
         }
         value = arguments[++i];
@@ -180,10 +212,10 @@ ParsedArguments ParseConsoleArguments(const std::vector<std::string>& arguments)
           "the password is never taken from the command line: use --password-file "
           "FILE or standard input");
     }
-    if (name.rfind("-", 0) == 0) {
-      return Refused("unknown option " + name);
+    if (given.rfind("-", 0) == 0 || given.rfind("/", 0) == 0) {
+      return Refused("unknown option " + given);
     }
-    return Refused("unexpected argument " + name);
+    return Refused("unexpected argument " + given);
   }
 
   if (help) {

@@ -14,10 +14,11 @@ enum class ConsoleMode {
 
 // Exit codes of the console program.
 enum : int {
-  kExitReady = 0,         // the server is ready, verified by the closing checks
-  kExitStopped = 1,       // the run stopped, or a setting is still missing
-  kExitBadArguments = 2,  // nothing was touched
-  kExitCheckFoundWork = 3,
+  kExitReady = 0,           // the server is ready, verified by the closing checks
+  kExitStopped = 1,         // stopped with the server as it was found
+  kExitBadArguments = 2,    // nothing was touched
+  kExitCheckFoundWork = 3,  // --check: something to fix
+  kExitServerChanged = 4,   // stopped after this run changed the server: look now
 };
 
 struct ConsoleArguments {
@@ -40,7 +41,9 @@ struct ParsedArguments {
   ConsoleArguments arguments;
 };
 
-// The arguments after the program's name.
+// The arguments after the program's name. Option names are taken without
+// regard to case; "/?", "-?" and "-h" ask for the help; a separate value that
+// begins with "--" is the next option, not a value.
 ParsedArguments ParseConsoleArguments(const std::vector<std::string>& arguments);
 
 // --help's text: usage, options and exit codes.

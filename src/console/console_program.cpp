@@ -5,94 +5,66 @@
 
 #include "app/main_form.h"
 #include "app/run_state.h"
-#include "common/text_rules.h"
+#include "console/absolute_path.h"
 #include "console/arguments.h"
+#include "console/choices.h"
 #include "console/console_view.h"
+#include "console/instance_status.h"
+#include "console/outcome.h"
+#include "console/password_source.h"
 #include "console/summary.h"
+#include "journal/journal.h"
 #include "platform/application.h"
-#include "platform/console_input.h"
-#include "platform/text_file.h"
+#include "platform/console_stop.h"
+#include "platform/current_directory.h"
+#include "platform/file_queries.h"
+#include "platform/file_system.h"
+#include "platform/services.h"
+#include "platform/text_encoding.h"
 #include "platform/written_files.h"
 #include "procedure/run_report.h"
+#include "procedure/stop_request.h"
+#include "scripts/service_restart.h"
 #include "session/data_module.h"
+#include "storage/folder_probe.h"
 
 namespace {
 
-// Long enough for any password; a longer first line is refused.
-constexpr std::size_t kLongestLine = 4096;
+// Where the line about a stop request goes; set while a run is going.
+console::TextOut* stopNotice = nullptr;
 
-std::string WithoutLineEnd(std::string line) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-    line.pop_back();
+// Ctrl+C, Ctrl+Break or the console closing (on a thread of the system's):
+// the request is noted, and said once.
+void OnStopRequest() {
+  const bool first = !StopRequested();
+  RequestStop();
+  if (first && stopNotice != nullptr) {
+    stopNotice->Write("keldprepc: stop requested: the run stops after the step that is running\n");
+    stopNotice->Flush();
   }
-  return line;
 }
 
-// The password from the file's first line, standard input, or typed without
-// echo. False with the reason when there is none.
-bool ReadPassword(const ConsoleArguments& arguments, console::TextIn& in, std::string& password,
-                  std::string& problem) {
-  if (arguments.passwordFileGiven) {
-    std::unique_ptr<platform::TextFile> file =
-        platform::OpenTextFile(arguments.passwordFile, platform::TextFileMode::Read);
-    std::string piece;
-    if (!file || (!file->ReadPiece(kLongestLine, piece) && file->Failed())) {
-      problem = "cannot read the password file " + arguments.passwordFile;
-      return false;
-    }
-    if (!piece.empty() && piece.back() != '\n' && piece.size() >= kLongestLine) {
-      problem = "the first line of the password file " + arguments.passwordFile + " is too long";
-      return false;
-    }
-    password = WithoutLineEnd(piece);
-    if (password.empty()) {
-      problem = "the first line of the password file " + arguments.passwordFile + " is empty";
-      return false;
-    }
-    return true;
-  }
-  if (platform::StandardInputIsConsole()) {
-    if (!platform::ReadLineWithoutEcho("Password of user SYS (INTERNAL for Oracle 8.0.4): ",
-                                       password) ||
-        password.empty()) {
-      problem = "no password was typed";
-      return false;
-    }
-    return true;
-  }
-  if (!in.ReadLine(password) || WithoutLineEnd(password).empty()) {
-    problem =
-        "no password on standard input (give --password-file FILE, or the password as "
-        "the first line of standard input)";
-    password.clear();
+// --sid and --connect settled against what start-up found, and selected as
+// the operator would select them in the window. False with the reason when a
+// choice does not fit.
+bool SettleInstanceAndAlias(TMF& form, const ConsoleArguments& given, std::string& refusal) {
+  const SettledChoice settled = SettleChoices(form.ComboBox1.Items(), form.ComboBox2.Items(),
+                                              given.sidGiven ? &given.sid : nullptr,
+                                              given.connectGiven ? &given.connect : nullptr);
+  if (!settled.ok) {
+    refusal = settled.refusal;
     return false;
   }
-  password = WithoutLineEnd(password);
+  if (settled.instance >= 0) {
+    form.ComboBox1.SetItemIndex(settled.instance);
+    form.ComboBox2.SetItemIndex(settled.entry);
+    form.ComboBox2Change();
+  }
   return true;
 }
 
 // What the operator would do in the window before pressing a button.
 void ApplySelections(TMF& form, const ConsoleArguments& arguments, const std::string& password) {
-  if (arguments.sidGiven) {
-    form.ComboBox1.SetText(arguments.sid);
-    form.ComboBox1Change();
-  }
-  if (arguments.connectGiven) {
-    // The entry of that alias chosen from the list; otherwise typed.
-    int entry = -1;
-    const std::vector<std::string>& items = form.ComboBox2.Items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (Pos(":", items[i]) != 0 && TextBefore(items[i], ":") == arguments.connect) {
-        entry = static_cast<int>(i);
-      }
-    }
-    if (entry >= 0) {
-      form.ComboBox2.SetItemIndex(entry);
-    } else {
-      form.ComboBox2.SetText(arguments.connect);
-    }
-    form.ComboBox2Change();
-  }
   platform::TRadioButton* releases[] = {&form.RadioButton1, &form.RadioButton2, &form.RadioButton3};
   if (arguments.releaseKind >= 0) {
     releases[arguments.releaseKind]->SetChecked(true);
@@ -118,6 +90,18 @@ std::string ReleaseChoice(const TMF& form) {
   return "";
 }
 
+std::string OrNone(const std::string& text) {
+  return text.empty() ? std::string("none") : text;
+}
+
+// The one line that says what the run settled on, before it starts.
+std::string SettledLine(const TMF& form, ConsoleMode mode) {
+  return "[settled] instance " + OrNone(form.InstanceSid) + ", alias " + OrNone(ConnectString) +
+         ", release " + OrNone(ReleaseChoice(form)) + ", backup directory " +
+         (mode == ConsoleMode::RestartServices ? std::string("not needed")
+                                               : OrNone(form.BackupDir));
+}
+
 bool AllInOrder(const SettingStates& states) {
   for (const SettingState& state : states) {
     if (!state.inOrder) {
@@ -125,6 +109,50 @@ bool AllInOrder(const SettingStates& states) {
     }
   }
   return true;
+}
+
+void TakeOutcome(ConsoleSummary& summary, const ConsoleOutcome& outcome) {
+  summary.exitCode = outcome.exitCode;
+  summary.outcome = outcome.outcome;
+}
+
+// "Restart Oracle Services", but only for services of the instance that
+// there are; afterwards every service the batch started must be running.
+void RestartInstanceServices(TMF& form, console::ConsoleView& view, ConsoleSummary& summary) {
+  const RestartServices services = RestartServiceNames();
+  if (services.instance.empty() || services.listener.empty()) {
+    std::string found;
+    for (const std::string& service : ServiceList) {
+      found += (found.empty() ? "" : ", ") + service;
+    }
+    WriteJournal("No running service of instance " + OrNone(form.ComboBox1.Text()) +
+                     (services.instance.empty() ? " (OracleService" + form.ComboBox1.Text() + ")"
+                                                : std::string()) +
+                     (services.listener.empty() ? " and no running listener" : "") +
+                     " was found: nothing was restarted. Oracle services found: " + OrNone(found),
+                 kJournalError);
+    TakeOutcome(summary, RestartOutcome(false, false));
+    return;
+  }
+  const int errorsBefore = view.ErrorsShown();
+  form.Button4Click();
+  if (view.ErrorsShown() != errorsBefore) {
+    TakeOutcome(summary, RestartOutcome(false, false));
+    return;
+  }
+  summary.serverChanged = true;
+  std::vector<std::string> started = {services.instance, services.listener};
+  if (ReleaseKind == kRelease804) {
+    started.push_back("OracleStart" + form.ComboBox1.Text());
+  }
+  bool running = true;
+  for (const std::string& service : started) {
+    if (platform::QueryServiceState(service) != platform::ServiceState::Running) {
+      WriteJournal("The service " + service + " is not running after the restart.", kJournalError);
+      running = false;
+    }
+  }
+  TakeOutcome(summary, RestartOutcome(true, running));
 }
 
 // Runs what the mode asks for; fills the summary's outcome.
@@ -138,8 +166,7 @@ void Act(TMF& form, const ConsoleArguments& arguments, console::ConsoleView& vie
       summary.before = report.before;
       summary.after = report.after;
       summary.afterKnown = report.completed;
-      summary.exitCode = report.ready ? kExitReady : kExitStopped;
-      summary.outcome = report.ready ? "ready" : report.completed ? "incomplete" : "stopped";
+      TakeOutcome(summary, RunOutcome(report.ready, report.completed, report.serverChanged));
       return;
     }
     case ConsoleMode::Check: {
@@ -149,28 +176,29 @@ void Act(TMF& form, const ConsoleArguments& arguments, console::ConsoleView& vie
       summary.before = states;
       summary.after = states;  // nothing was changed
       summary.afterKnown = checked;
-      if (!checked) {
-        summary.exitCode = kExitStopped;
-        summary.outcome = "stopped";
-      } else if (AllInOrder(states)) {
-        summary.exitCode = kExitReady;
-        summary.outcome = "in order";
-      } else {
-        summary.exitCode = kExitCheckFoundWork;
-        summary.outcome = "needs preparing";
-      }
+      TakeOutcome(summary, CheckOutcome(checked, AllInOrder(states)));
       return;
     }
-    case ConsoleMode::RestartServices: {
-      const int errorsBefore = view.ErrorsShown();
-      form.Button4Click();
-      const bool restarted = view.ErrorsShown() == errorsBefore;
-      summary.exitCode = restarted ? kExitReady : kExitStopped;
-      summary.outcome = restarted ? "services restarted" : "stopped";
+    case ConsoleMode::RestartServices:
+      RestartInstanceServices(form, view, summary);
       return;
-    }
     case ConsoleMode::Help:
       return;
+  }
+}
+
+// A batch file of the restart that found no services is left empty by the
+// window's rules: keldprepc neither leaves nor lists it.
+void RemoveEmptyRestartBatch() {
+  const std::string batch = RestartBatchFileName();
+  platform::FoundFile found;
+  if (platform::FindFile(batch, found) && !found.isFolder && found.size == 0) {
+    for (const std::string& written : platform::WrittenFiles()) {
+      if (written == batch) {
+        platform::RemoveFile(batch);
+        return;
+      }
+    }
   }
 }
 
@@ -197,9 +225,15 @@ int RunConsoleProgram(const std::vector<std::string>& arguments, console::TextIn
     }
   }
 
+  ClearStopRequest();
+  LastRunReport() = RunReport{};
+  stopNotice = &err;
+  platform::WatchStopRequests(OnStopRequest);
+
   ConsoleSummary summary;
   summary.mode = given.mode;
-  summary.outcome = "stopped";
+  TakeOutcome(summary, {kExitStopped, "stopped"});
+  std::string refusal;
   {
     // As at program start: the main window, then the data module; the view
     // that watches the window goes first.
@@ -211,21 +245,37 @@ int RunConsoleProgram(const std::vector<std::string>& arguments, console::TextIn
     view.Watch(form->Memo1);
     try {
       form->FormActivate();
-      if (!view.TerminateRequested()) {
+      if (!view.TerminateRequested() && SettleInstanceAndAlias(*form, given, refusal)) {
         ApplySelections(*form, given, password);
-        Act(*form, given, view, summary);
+        if (given.mode != ConsoleMode::RestartServices && !CanMakeFileIn(form->BackupDir)) {
+          refusal = "--backup-dir " + given.backupDir +
+                    " is not an existing folder in which a file can be made";
+        } else {
+          out.Write(SettledLine(*form, given.mode) + "\n");
+          out.Flush();
+          if (!StopHereOnRequest()) {
+            Act(*form, given, view, summary);
+          }
+        }
       }
     } catch (const std::exception& error) {
       // The window would show the framework's error box and wait for the
       // operator; unattended, the run ends here.
       platform::ShowException(error.what());
-      summary.exitCode = kExitStopped;
-      summary.outcome = "stopped";
+      TakeOutcome(summary, RunOutcome(false, false, LastRunReport().serverChanged));
       if (given.mode == ConsoleMode::Run) {
         summary.settingsKnown = LastRunReport().inputsAccepted;
         summary.before = LastRunReport().before;
         summary.afterKnown = false;
       }
+    }
+    dataModule->DB.Close();
+    if (given.mode == ConsoleMode::Run) {
+      summary.serverChanged = LastRunReport().serverChanged;
+    }
+    if (refusal.empty()) {
+      summary.instanceStatus = InstanceStatusName(
+          AskInstanceStatus(OracleHome, ConnectString, form->Edit2.Text(), form->InstanceSid));
     }
     summary.release = ServerRelease;
     summary.releaseChoice = ReleaseChoice(*form);
@@ -233,15 +283,28 @@ int RunConsoleProgram(const std::vector<std::string>& arguments, console::TextIn
     summary.connect = ConnectString;
     summary.backupDir = form->BackupDir;
     summary.preconditions = LastRunReport().preconditions;
-    dataModule->DB.Close();
+    summary.lastError = view.LastError();
+    RemoveEmptyRestartBatch();
     form->Button1Click();
-    summary.files = platform::WrittenFiles();
+    summary.workDir = platform::CurrentDirectory();
+    for (const std::string& file : platform::WrittenFiles()) {
+      summary.files.push_back(AbsolutePath(summary.workDir, file));
+    }
     DM = nullptr;
     MF = nullptr;
   }
+  if (!refusal.empty()) {
+    err.Write("keldprepc: " + refusal + "\n");
+    err.Flush();
+    platform::FinishStopRequests();
+    stopNotice = nullptr;
+    return kExitBadArguments;
+  }
   if (given.json) {
-    out.Write(SummaryJson(summary) + "\n");
+    out.Write(SummaryJson(summary, platform::AnsiToUtf8) + "\n");
   }
   out.Flush();
+  platform::FinishStopRequests();
+  stopNotice = nullptr;
   return summary.exitCode;
 }

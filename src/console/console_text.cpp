@@ -2,19 +2,6 @@
 
 namespace console {
 
-namespace {
-
-void DropLineEnd(std::string& line) {
-  if (!line.empty() && line.back() == '\n') {
-    line.pop_back();
-  }
-  if (!line.empty() && line.back() == '\r') {
-    line.pop_back();
-  }
-}
-
-}  // namespace
-
 void FileOut::Write(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), file_);
 }
@@ -23,31 +10,20 @@ void FileOut::Flush() {
   std::fflush(file_);
 }
 
-bool FileIn::ReadLine(std::string& line) {
-  line.clear();
-  char piece[256];
-  bool read = false;
-  while (std::fgets(piece, sizeof piece, file_) != nullptr) {
-    read = true;
-    line += piece;
-    if (!line.empty() && line.back() == '\n') {
-      break;
-    }
+bool FileIn::ReadByte(char& byte) {
+  const int c = std::fgetc(file_);
+  if (c == EOF) {
+    return false;
   }
-  DropLineEnd(line);
-  return read;
+  byte = static_cast<char>(c);
+  return true;
 }
 
-bool StringIn::ReadLine(std::string& line) {
-  line.clear();
+bool StringIn::ReadByte(char& byte) {
   if (at_ >= text_.size()) {
     return false;
   }
-  const std::size_t end = text_.find('\n', at_);
-  const std::size_t stop = end == std::string::npos ? text_.size() : end + 1;
-  line = text_.substr(at_, stop - at_);
-  at_ = stop;
-  DropLineEnd(line);
+  byte = text_[at_++];
   return true;
 }
 

@@ -19,8 +19,8 @@ class TextOut {
 class TextIn {
  public:
   virtual ~TextIn() = default;
-  // The next line without its line end; false at the end of the input.
-  virtual bool ReadLine(std::string& line) = 0;
+  // The next byte as it arrived; false at the end of the input.
+  virtual bool ReadByte(char& byte) = 0;
 };
 
 class FileOut : public TextOut {
@@ -36,7 +36,7 @@ class FileOut : public TextOut {
 class FileIn : public TextIn {
  public:
   explicit FileIn(std::FILE* file) : file_(file) {}
-  bool ReadLine(std::string& line) override;
+  bool ReadByte(char& byte) override;
 
  private:
   std::FILE* file_;
@@ -56,7 +56,9 @@ class StringOut : public TextOut {
 class StringIn : public TextIn {
  public:
   explicit StringIn(std::string text) : text_(std::move(text)) {}
-  bool ReadLine(std::string& line) override;
+  bool ReadByte(char& byte) override;
+  // How much of the text has been read.
+  std::size_t Taken() const { return at_; }
 
  private:
   std::string text_;

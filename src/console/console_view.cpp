@@ -62,6 +62,7 @@ void ConsoleView::PrintBoth(const std::string& line) {
 void ConsoleView::ErrorBox(const std::string& text) {
   // The journal line is on standard output already.
   ++errorsShown_;
+  lastError_ = text;
   err_.Write("ERROR! " + text + "\n");
   err_.Flush();
 }

@@ -39,6 +39,8 @@ class ConsoleView : public platform::ControlObserver {
   bool TerminateRequested() const { return terminateRequested_; }
   // ERROR! boxes and exceptions shown so far.
   int ErrorsShown() const { return errorsShown_; }
+  // The text of the last ERROR! box: the last error entry of the journal.
+  const std::string& LastError() const { return lastError_; }
 
  private:
   void PrintBoth(const std::string& line);
@@ -50,6 +52,7 @@ class ConsoleView : public platform::ControlObserver {
   std::size_t printed_ = 0;
   bool terminateRequested_ = false;
   int errorsShown_ = 0;
+  std::string lastError_;
 };
 
 // The view that answers the platform now; null when none.

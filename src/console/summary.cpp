@@ -18,18 +18,15 @@ const char* ModeName(ConsoleMode mode) {
   return "";
 }
 
-std::string TextOrNull(const std::string& text) {
-  return text.empty() ? "null" : JsonString(text);
-}
-
-std::string StateJson(const SettingState& state) {
+std::string StateJson(const SettingState& state,
+                      const std::function<std::string(const std::string&)>& text) {
   if (!state.known) {
     return "null";
   }
   std::string json = "{\"inOrder\":";
   json += state.inOrder ? "true" : "false";
   json += ",\"found\":";
-  json += JsonString(state.found);
+  json += text(state.found);
   json += "}";
   return json;
 }
@@ -38,7 +35,13 @@ std::string StateJson(const SettingState& state) {
 
 // Built by appending piece after piece: a literal joined in front of a
 // temporary string draws a false overlap warning from the Windows compiler.
-std::string SummaryJson(const ConsoleSummary& summary) {
+std::string SummaryJson(const ConsoleSummary& summary, const ToUtf8& toUtf8) {
+  const std::function<std::string(const std::string&)> text = [&toUtf8](const std::string& value) {
+    return JsonString(toUtf8(value));
+  };
+  const auto textOrNull = [&text](const std::string& value) {
+    return value.empty() ? std::string("null") : text(value);
+  };
   std::string json;
   const auto field = [&json](const char* name, const std::string& value) {
     json += json.empty() ? "{\"" : ",\"";
@@ -46,14 +49,18 @@ std::string SummaryJson(const ConsoleSummary& summary) {
     json += "\":";
     json += value;
   };
-  field("outcome", JsonString(summary.outcome));
+  field("outcome", text(summary.outcome));
   field("exitCode", std::to_string(summary.exitCode));
-  field("mode", JsonString(ModeName(summary.mode)));
-  field("release", TextOrNull(summary.release));
-  field("releaseChoice", TextOrNull(summary.releaseChoice));
-  field("instance", TextOrNull(summary.instance));
-  field("connect", TextOrNull(summary.connect));
-  field("backupDir", TextOrNull(summary.backupDir));
+  field("mode", text(ModeName(summary.mode)));
+  field("serverChanged", summary.serverChanged ? "true" : "false");
+  field("instanceStatus", text(summary.instanceStatus));
+  field("lastError", textOrNull(summary.lastError));
+  field("workDir", text(summary.workDir));
+  field("release", textOrNull(summary.release));
+  field("releaseChoice", textOrNull(summary.releaseChoice));
+  field("instance", textOrNull(summary.instance));
+  field("connect", textOrNull(summary.connect));
+  field("backupDir", textOrNull(summary.backupDir));
   std::string settings = "[";
   if (summary.settingsKnown) {
     for (int i = 0; i < kSettingCount; ++i) {
@@ -63,13 +70,13 @@ std::string SummaryJson(const ConsoleSummary& summary) {
         settings += ",";
       }
       settings += "{\"name\":";
-      settings += JsonString(SettingName(static_cast<Setting>(i)));
+      settings += text(SettingName(static_cast<Setting>(i)));
       settings += ",\"before\":";
-      settings += StateJson(before);
+      settings += StateJson(before, text);
       settings += ",\"after\":";
-      settings += summary.afterKnown ? StateJson(summary.after[index]) : std::string("null");
+      settings += summary.afterKnown ? StateJson(summary.after[index], text) : std::string("null");
       settings += ",\"action\":";
-      settings += before.known ? JsonString(before.action) : std::string("null");
+      settings += before.known ? text(before.action) : std::string("null");
       settings += "}";
     }
   }
@@ -79,17 +86,17 @@ std::string SummaryJson(const ConsoleSummary& summary) {
     if (i > 0) {
       files += ",";
     }
-    files += JsonString(summary.files[i]);
+    files += text(summary.files[i]);
   }
   field("files", files + "]");
   std::string preconditions = "[";
   for (std::size_t i = 0; i < summary.preconditions.size(); ++i) {
     const Precondition& precondition = summary.preconditions[i];
     preconditions += i > 0 ? ",{\"name\":" : "{\"name\":";
-    preconditions += JsonString(precondition.what);
+    preconditions += text(precondition.what);
     preconditions += precondition.met ? ",\"met\":true" : ",\"met\":false";
     preconditions += ",\"problem\":";
-    preconditions += TextOrNull(precondition.problem);
+    preconditions += textOrNull(precondition.problem);
     preconditions += "}";
   }
   field("preconditions", preconditions + "]");

@@ -1,6 +1,7 @@
 // The console program's closing summary as one JSON object.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,21 @@ struct ConsoleSummary {
   std::string instance;
   std::string connect;
   std::string backupDir;
-  bool settingsKnown = false;  // before: the checks ran (some of them)
-  bool afterKnown = false;     // after: the run completed, or nothing was changed
+  bool serverChanged = false;              // the run changed the server or its files
+  std::string instanceStatus = "unknown";  // open, mounted, started, down, unknown
+  std::string lastError;                   // the last error entry of the journal; empty: none
+  std::string workDir;                     // the folder the program ran in, absolute
+  bool settingsKnown = false;              // before: the checks ran (some of them)
+  bool afterKnown = false;                 // after: the run completed, or nothing was changed
   SettingStates before;
   SettingStates after;
-  std::vector<std::string> files;  // written by this run and still there
+  std::vector<std::string> files;  // written by this run and still there, absolute
   // What a change needs, as looked at before the first one (or by --check).
   std::vector<Precondition> preconditions;
 };
 
-// One line, no line end.
-std::string SummaryJson(const ConsoleSummary& summary);
+// Every text of the summary, given in the system's ANSI code page, as UTF-8.
+using ToUtf8 = std::function<std::string(const std::string&)>;
+
+// One line, no line end; every text passes through toUtf8.
+std::string SummaryJson(const ConsoleSummary& summary, const ToUtf8& toUtf8);

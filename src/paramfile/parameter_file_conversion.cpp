@@ -114,6 +114,9 @@ int ConvertParameterFile(int mode, const std::string& path) {
   run.createFailureText = CannotCreateText(ScriptFileName());
   run.startFailureSuffix = " to shutdown database!";
   run.deletion = ScriptDeletion::BeforeResults;
+  // The text copy is the program's own; a new server parameter file is the
+  // server's.
+  run.changesServer = mode == 1;
   bool created = false;
   run.afterWait = [&] {
     created = CountSpoolLines("File created.\n") != 0 && !SpoolHasServerError();

@@ -22,4 +22,8 @@ bool FindFile(const std::string& path, FoundFile& found);
 // True when path names an existing folder.
 bool FolderExists(const std::string& path);
 
+// The file's first bytes as they are on disk (no line ends folded, no end at
+// a Ctrl-Z), at most maxBytes of them. False when it cannot be opened or read.
+bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes);
+
 }  // namespace platform

@@ -17,4 +17,14 @@ enum class ServiceListStatus {
 // with one listing call into a buffer of bufferBytes.
 ServiceListStatus ListActiveServices(std::size_t bufferBytes, std::vector<std::string>& names);
 
+enum class ServiceState {
+  Running,
+  Stopped,
+  Other,    // starting, stopping, paused...
+  Unknown,  // no such service, or the service manager cannot be asked
+};
+
+// The current state of one service, by its service name.
+ServiceState QueryServiceState(const std::string& name);
+
 }  // namespace platform

@@ -82,6 +82,16 @@ bool QueryDestinations(bool& inBackup) {
   return true;
 }
 
+// AddParameterLine's result. An edit of the instance's own parameter file
+// changes the server; the text copy a 9.x run edits counts only once the
+// server parameter file is made from it.
+int Edited(int result) {
+  if (result == 0 && ReleaseKind != kRelease9) {
+    NoteServerChanged();
+  }
+  return result;
+}
+
 bool StopWithRestore(const std::string& first, int firstKind) {
   WriteJournal(first, firstKind);
   WriteJournal(kRestore, kJournalError);
@@ -104,10 +114,11 @@ bool AddAutoArchiveLine(const std::string& file) {
   WriteJournal("Try to change to auto start mode...", kJournalPlain);
   const std::string line =
       std::string(ReleaseKind == kRelease9 ? "*." : "") + "log_archive_start = true\n";
-  if (AddParameterLine(file, kAnchor, line) == 0) {
+  if (Edited(AddParameterLine(file, kAnchor, line)) == 0) {
     return true;
   }
-  if (ReleaseKind != kRelease9 && AddParameterLine(file, "log_archive_start = false", line) == 0) {
+  if (ReleaseKind != kRelease9 &&
+      Edited(AddParameterLine(file, "log_archive_start = false", line)) == 0) {
     return true;
   }
   return StopWithRestore("Unsuccesful attempt to change init.ora to automatical archival!",
@@ -117,7 +128,7 @@ bool AddAutoArchiveLine(const std::string& file) {
 bool AddDestinationLine(const std::string& file) {
   WriteJournal("", kJournalPlain);
   WriteJournal("Try to add archive files destination...", kJournalPlain);
-  if (AddParameterLine(file, kAnchor, DestinationLine()) != 0) {
+  if (Edited(AddParameterLine(file, kAnchor, DestinationLine())) != 0) {
     return StopWithRestore(
         "Unsuccesful attempt to change path to Archive Log files in init.ora for automatical "
         "archival!",

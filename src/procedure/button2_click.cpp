@@ -4,6 +4,7 @@
 #include "app/run_state.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
+#include "procedure/stop_request.h"
 #include "restore/run_recorder.h"
 
 namespace {
@@ -20,6 +21,8 @@ class RunningScope {
   RunningScope& operator=(const RunningScope&) = delete;
 };
 
+// A requested stop is taken only here, between stages: each stage before
+// such a point has left the instance open.
 bool RunStages(ProcedureValues& run) {
   ForgetRunRecord();
   if (!CheckInputs()) {
@@ -32,7 +35,8 @@ bool RunStages(ProcedureValues& run) {
       !SaveBasicParameters()) {
     return false;
   }
-  if (!CheckCharacterSet(run) || !CheckControlFiles(run) || !CheckRedoLogs(run)) {
+  if (StopHereOnRequest() || !CheckCharacterSet(run) || StopHereOnRequest() ||
+      !CheckControlFiles(run) || !CheckRedoLogs(run)) {
     return false;
   }
   if (run.ControlFilesOk && run.RedoLogsOk) {
@@ -43,17 +47,20 @@ bool RunStages(ProcedureValues& run) {
   if (!run.ControlFilesOk && !(ServerCanBeBroughtBack(run) && AddControlFile(run))) {
     return false;
   }
+  if (StopHereOnRequest()) {
+    return false;
+  }
   if (!run.RedoLogsOk && !(ServerCanBeBroughtBack(run) && AddRedoLogs(run))) {
     return false;
   }
-  if (!CheckArchiveMode(run)) {
+  if (StopHereOnRequest() || !CheckArchiveMode(run)) {
     return false;
   }
   const bool archiveInOrder = run.ArchiveLogModeOk && run.AutoArchiveOk && run.ArchiveDestOk;
   if (!archiveInOrder && !ServerCanBeBroughtBack(run)) {
     return false;
   }
-  if (!EditArchiveParameters(run) || !RestartIntoArchiveMode(run)) {
+  if (!EditArchiveParameters(run) || !RestartIntoArchiveMode(run) || StopHereOnRequest()) {
     return false;
   }
   return CompleteRun(run);

@@ -20,31 +20,9 @@
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
 #include "restore/run_recorder.h"
+#include "storage/folder_probe.h"
 
 namespace {
-
-// A file can be made in the folder: one is made under a name of the
-// program's own and removed again.
-bool CanMakeFileIn(const std::string& folder) {
-  if (!platform::FolderExists(folder)) {
-    return false;
-  }
-  const std::string base =
-      folder + (!folder.empty() && folder.back() == '\\' ? "" : "\\") + "keldprep";
-  std::string probe = base + ".tmp";
-  for (int n = 1; platform::FileExists(probe) && n < 100; ++n) {
-    probe = base + std::to_string(n) + ".tmp";
-  }
-  if (platform::FileExists(probe)) {
-    return false;
-  }
-  std::unique_ptr<platform::TextFile> file =
-      platform::OpenTextFile(probe, platform::TextFileMode::Create);
-  const bool made = file != nullptr && file->Write("keldprep\n") && file->Commit();
-  file.reset();
-  platform::RemoveFile(probe);
-  return made;
-}
 
 // A file the server or the program will write over is none yet, or a file
 // that can be opened for writing (nothing is written to it).

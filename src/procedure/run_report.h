@@ -51,14 +51,20 @@ struct RunReport {
   bool inputsAccepted = false;  // past the operator's inputs
   bool completed = false;       // the closing lines were written
   bool ready = false;           // completed, and every setting proven in order
-  SettingStates before;         // as the checks found them
-  SettingStates after;          // as the closing checks found them
+  // The run has touched the server or its files: set at the moment of the
+  // first change (a utility started for a script that changes the server, a
+  // rewrite of the instance's own parameter file), never guessed afterwards.
+  bool serverChanged = false;
+  SettingStates before;  // as the checks found them
+  SettingStates after;   // as the closing checks found them
   // Looked at before the first change (none when nothing was to change).
   std::vector<Precondition> preconditions;
 };
 
 // The report of the last "Begin" (reset at every click).
 RunReport& LastRunReport();
+// The run is changing the server now (sets serverChanged).
+void NoteServerChanged();
 
 // Free space judged as the procedure judges it: room for the fixes, room only
 // for the fixes without the doubled estimate (the operator is asked), or too

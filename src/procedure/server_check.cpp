@@ -100,11 +100,6 @@ const char* SettingName(Setting setting) {
   return "";
 }
 
-RunReport& LastRunReport() {
-  static RunReport report;
-  return report;
-}
-
 bool CheckServerOnly(SettingStates& states) {
   states = SettingStates{};
   LastRunReport().preconditions.clear();

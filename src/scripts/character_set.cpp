@@ -22,5 +22,6 @@ int ChangeCharacterSet() {
   run.createFailureText = "It's impossible to create file " + ScriptFileName();
   run.startFailureSuffix = " to startup and open database!";
   run.deletion = ScriptDeletion::BeforeResults;
+  run.changesServer = true;
   return RunScript(run);
 }

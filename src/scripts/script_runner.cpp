@@ -8,6 +8,7 @@
 #include "platform/child_process.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "procedure/run_report.h"
 #include "session/data_module.h"
 
 namespace {
@@ -165,6 +166,9 @@ int RunScript(const ScriptRun& run) {
       platform::RemoveFile(script);
     }
     return kScriptNotStarted;
+  }
+  if (run.changesServer) {
+    NoteServerChanged();
   }
   platform::CloseProcessHandle(utility.thread);
   platform::WaitForProcess(utility.process, kUtilityWaitMs);

@@ -24,6 +24,7 @@ struct ScriptRun {
   std::string createFailureText;       // whole kind-1 text when ScriptFile cannot be created
   std::string startFailureSuffix;      // after "It's impossible to run " + ToolCommand
   ScriptDeletion deletion = ScriptDeletion::Never;
+  bool changesServer = false;       // the run counts as changing the server once it starts
   std::function<void()> afterWait;  // after the utility ended, before the spool reaches the journal
   std::function<void()> lastStep;   // after the "End" line
 };

@@ -39,6 +39,11 @@ std::string RestartBatchFileName() {
   return "c:\\so" + MF->InstanceSid + ".bat";
 }
 
+RestartServices RestartServiceNames() {
+  return {LastServiceWith("OracleService", MF->ComboBox1.Text()),
+          LastServiceWith("Listener", "Listener")};
+}
+
 void RestartOracleServices() {
   const std::string selector = MF->ComboBox1.Text();
   // Both names end up in the batch file: its name and its "net" lines.
@@ -53,8 +58,9 @@ void RestartOracleServices() {
     WriteJournal(CannotCreateText(batch), kJournalError);
     return;
   }
-  const std::string instanceService = LastServiceWith("OracleService", selector);
-  const std::string listenerService = LastServiceWith("Listener", "Listener");
+  const RestartServices services = RestartServiceNames();
+  const std::string& instanceService = services.instance;
+  const std::string& listenerService = services.listener;
   if (instanceService.empty() || listenerService.empty()) {
     return;
   }

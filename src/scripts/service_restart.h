@@ -8,5 +8,14 @@
 // "c:\so" + InstanceSid + ".bat".
 std::string RestartBatchFileName();
 
+// The services the batch stops and starts, from ServiceList: the last one that
+// contains "OracleService" and the text of ComboBox1, and the last listener.
+// Empty when there is none.
+struct RestartServices {
+  std::string instance;
+  std::string listener;
+};
+RestartServices RestartServiceNames();
+
 // Writes and runs the batch file, waits at most 90,000 ms and deletes it.
 void RestartOracleServices();

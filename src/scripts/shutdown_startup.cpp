@@ -18,6 +18,7 @@ int ShutdownDatabase(const std::string& mode) {
   run.createFailureText = CannotCreateText(ScriptFileName());
   run.startFailureSuffix = "  to shutdown database!";
   run.deletion = ScriptDeletion::Never;
+  run.changesServer = true;
   return RunScript(run);
 }
 
@@ -32,6 +33,7 @@ int StartupDatabase(const std::string& mode) {
   run.createFailureText = CannotCreateText(ScriptFileName());
   run.startFailureSuffix = " to startup and open database!";
   run.deletion = ScriptDeletion::AfterEnd;
+  run.changesServer = true;
   return RunScript(run);
 }
 

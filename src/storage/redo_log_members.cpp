@@ -83,6 +83,7 @@ int AddRedoLogMembers() {
   run.createFailureText = CannotCreateText(ScriptFileName());
   run.startFailureSuffix = " to startup and open database!";
   run.lastStep = [] { platform::CopyFileReplacing(SpoolFileName(), "svr.log"); };
+  run.changesServer = true;
   const int ran = RunScript(run);
   if (ran == kScriptNotCreated) {
     return kMembersShutdownNotRun;

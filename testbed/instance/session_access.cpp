@@ -155,6 +155,8 @@ bool Answer(const InstanceState& state, const std::string& text, ResultSet& resu
       R"re(^SELECT LOG_MODE FROM (SYS\.)?G?V_?\$DATABASE( WHERE ROWNUM=1)?$)re");
   static const std::regex kArchiver(
       R"re(^SELECT ARCHIVER FROM (SYS\.)?V_?\$INSTANCE( WHERE ROWNUM=1)?$)re");
+  static const std::regex kStatus(
+      R"re(^SELECT STATUS FROM (SYS\.)?V_?\$INSTANCE( WHERE ROWNUM=1)?$)re");
   static const std::regex kDestinations(
       R"re(^SELECT UPPER\(NAME\),VALUE FROM (SYS\.)?V_?\$PARAMETER WHERE INSTR\(UPPER\(NAME\),'LOG_ARCHIVE_DEST'\)>0 AND INSTR\(UPPER\(NAME\),'_STATE'\)=0$)re");
 
@@ -198,6 +200,14 @@ bool Answer(const InstanceState& state, const std::string& text, ResultSet& resu
     for (const std::string& name : ArchiveDestinationNames(state.Generation())) {
       result.rows.push_back({Upper(name), state.ParameterValue(name)});
     }
+    return true;
+  }
+  if (std::regex_match(text, kStatus)) {
+    // A fixed view: readable from NOMOUNT on (down never gets here).
+    result.columns = {{"STATUS", false}};
+    result.rows = {{state.status == Status::Open      ? "OPEN"
+                    : state.status == Status::Mounted ? "MOUNTED"
+                                                      : "STARTED"}};
     return true;
   }
   if (std::regex_match(text, kArchiver)) {

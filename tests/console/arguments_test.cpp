@@ -106,6 +106,37 @@ TEST(ConsoleArgumentsTest, EveryOptionIsTaken) {
        nullptr,
        false,
        false},
+      {"option names in any case",
+       {"--Backup-Dir", "C:\\B", "--SID=orcl", "--CONNECT", "Orcl.World", "--Release", "9",
+        "--Password-File", "p", "--YES", "--Json"},
+       ConsoleMode::Run,
+       "C:\\B",
+       "orcl",
+       "Orcl.World",
+       kRelease9,
+       "p",
+       true,
+       true},
+      {"check in capitals",
+       {"--CHECK", "--backup-dir", "C:\\B"},
+       ConsoleMode::Check,
+       "C:\\B",
+       nullptr,
+       nullptr,
+       -1,
+       nullptr,
+       false,
+       false},
+      {"a value may begin with one dash",
+       {"--backup-dir", "C:\\B", "--sid", "-ORCL"},
+       ConsoleMode::Run,
+       "C:\\B",
+       "-ORCL",
+       nullptr,
+       -1,
+       nullptr,
+       false,
+       false},
       {"help wins over a missing directory",
        {"--sid", "X", "--help"},
        ConsoleMode::Help,
@@ -117,6 +148,11 @@ TEST(ConsoleArgumentsTest, EveryOptionIsTaken) {
        false,
        false},
   };
+  for (const char* help : {"/?", "-?", "-h", "-H", "--HELP", "--Help"}) {
+    const ParsedArguments parsed = ParseConsoleArguments({help});
+    EXPECT_TRUE(parsed.ok) << help << ": " << parsed.error;
+    EXPECT_EQ(parsed.arguments.mode, ConsoleMode::Help) << help;
+  }
   for (const Accepted& c : cases) {
     const ParsedArguments parsed = ParseConsoleArguments(c.arguments);
     ASSERT_TRUE(parsed.ok) << c.what << ": " << parsed.error;
@@ -177,6 +213,17 @@ TEST(ConsoleArgumentsTest, BadArgumentsAreRefusedWithOneLine) {
       {"flag with a value", {"--backup-dir", "C:\\A", "--json=1"}, "--json takes no value"},
       {"unknown option", {"--backup-dir", "C:\\A", "--verbose"}, "unknown option --verbose"},
       {"unknown short option", {"-x"}, "unknown option -x"},
+      {"unknown option as written", {"--Verbose"}, "unknown option --Verbose"},
+      {"unknown slash option", {"/x"}, "unknown option /x"},
+      {"the next option is no value",
+       {"--backup-dir", "C:\\A", "--sid", "--connect", "ORCL"},
+       "--sid needs a value"},
+      {"the next option is no directory",
+       {"--backup-dir", "--check"},
+       "--backup-dir needs a value"},
+      {"in capitals twice",
+       {"--backup-dir", "C:\\A", "--YES", "--yes"},
+       "--yes is given more than once"},
       {"a stray word", {"--backup-dir", "C:\\A", "ORCL"}, "unexpected argument ORCL"},
       {"password on the command line",
        {"--backup-dir", "C:\\A", "--password", "secret"},
@@ -229,7 +276,7 @@ TEST(ConsoleArgumentsTest, UsageNamesEveryOptionAndExitCode) {
                              "--yes", "--check", "--restart-services", "--json", "--help"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
-  for (const char* code : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  "}) {
+  for (const char* code : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  ", "\n  4  "}) {
     EXPECT_NE(usage.find(code), std::string::npos) << code;
   }
 }

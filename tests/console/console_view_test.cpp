@@ -197,6 +197,15 @@ TEST_F(ConsoleProgramTest, MissingPasswordIsABadArgument) {
 }
 
 TEST_F(ConsoleProgramTest, PasswordFromEachSourceIsTakenAndNeverPrinted) {
+  // The backup directory exists: the run gets as far as "Begin".
+#ifndef _WIN32
+  setenv("KELDPREP_DRIVE_ROOT", dir.Path().c_str(), 1);
+  fs::create_directories(dir.Path() / "c" / "B");
+  const std::string backup = "C:\\B";
+#else
+  fs::create_directories(dir.Path() / "B");
+  const std::string backup = (dir.Path() / "B").string();
+#endif
   const std::string file = (dir.Path() / "../keldprepc-password").string();
   testing_support::WriteBytes(file, "s3cret-file\r\nnot this\r\n");
   struct Case {
@@ -208,16 +217,16 @@ TEST_F(ConsoleProgramTest, PasswordFromEachSourceIsTakenAndNeverPrinted) {
   };
   const Case cases[] = {
       {"file",
-       {"--backup-dir", "C:\\B", "--password-file", file, "--json"},
+       {"--backup-dir", backup, "--password-file", file, "--json"},
        "",
        false,
        "s3cret-file"},
       {"standard input",
-       {"--backup-dir", "C:\\B", "--json"},
+       {"--backup-dir", backup, "--json"},
        "s3cret-pipe\r\n",
        false,
        "s3cret-pipe"},
-      {"typed", {"--backup-dir", "C:\\B", "--json"}, "not read\n", true, "s3cret-typed"},
+      {"typed", {"--backup-dir", backup, "--json"}, "not read\n", true, "s3cret-typed"},
   };
   for (const Case& c : cases) {
     out.Clear();
@@ -241,6 +250,9 @@ TEST_F(ConsoleProgramTest, PasswordFromEachSourceIsTakenAndNeverPrinted) {
     EXPECT_EQ(printed.substr(last + 1, 30), "{\"outcome\":\"stopped\",\"exitCode") << c.what;
   }
   fs::remove(file);
+#ifndef _WIN32
+  unsetenv("KELDPREP_DRIVE_ROOT");
+#endif
 }
 
 }  // namespace

@@ -17,18 +17,41 @@
 #            it before its first change (exit 1), the server byte for byte as
 #            before.
 #   locked:  a server whose new control file cannot be copied into place: the
-#            run stops before it shuts the instance down (exit 1), the
-#            parameter file as it was, the instance open.
+#            run stops before it shuts the instance down (exit 4: it converted
+#            the character set before), the parameter file as it was, the
+#            instance open.
+#   choices: two instances (ORCL2 on a server parameter file of its own, in
+#            this test's copy of the scenario): a --sid / --connect pair that
+#            does not belong together and a mistyped backup folder are refused
+#            (exit 2) with both instances as they were; --sid orcl2 prepares
+#            ORCL2 alone (exit 0) and ORCL stays as it was.
+#   unattended: on a fresh 9.2 server (its character set in order, in this
+#            test's copy of the scenario): password files and pipes in UTF-8
+#            with its mark, UTF-16 and with trailing blanks; Ctrl+C while the
+#            control file stage's shutdown waits on a foreign session (the stage
+#            ends, then the stop: exit 4, the instance open); --restart-services
+#            for a lower-case and an unknown SID, and with standard input a pipe
+#            that stays open (the batch's pause must not wait on it); a run with
+#            standard input from NUL whose output pipe closes once keldprepc has
+#            been ended, though the utility it started still runs.
+#   stopped: a server that refuses the character set: the run stops after
+#            the change it tried (exit 4, serverChanged, instanceStatus).
+#   cyrillic: code page 1251 (a Russian locale of this test's own): --check
+#            with a backup folder named in Cyrillic, the password (Cyrillic
+#            too, in this test's copy of the scenario) piped in as UTF-16; the
+#            summary read by python3's json.
 # After the first prepare run, a log switch through the release's own utility
 # leaves an archive file in C:\BACKUP\ArchLog: the archiving the run set up is in
 # force.
 #
 # Usage: console_wine_scenario.sh MODE SCENARIO_NAME KELDPREPC_EXE EXPECTED_DIR
 #          ARTIFACT_DIR
+# Environment: STANDIN_KNOB_EXE (standin_knob.exe) for the unattended mode.
 set -euo pipefail
 
 if [[ $# -ne 5 ]]; then
-  echo "usage: $0 prepare|check|refuse|locked SCENARIO_NAME KELDPREPC_EXE EXPECTED_DIR" \
+  echo "usage: $0 prepare|check|refuse|locked|choices|unattended|stopped|cyrillic SCENARIO_NAME" \
+    "KELDPREPC_EXE EXPECTED_DIR" \
     "ARTIFACT_DIR" >&2
   exit 2
 fi
@@ -62,6 +85,9 @@ sed -i "s/(HOST = [^)]*)/(HOST = $(hostname))/" "$tnsnames"
 mkdir -p "$drive_c/BACKUP" "$run_dir"
 cp "$exe" "$run_dir/keldprepc.exe"
 
+# What keldprepc.exe runs with besides the test's environment (NAME=VALUE).
+console_environment=()
+
 # Runs keldprepc.exe in C:\KELDPREP with the given arguments and standard
 # input; keeps stdout, stderr, the exit code and every command line the
 # process had while it ran. Sets rc, out, err, cmdlines.
@@ -75,7 +101,8 @@ run_console() {
   err="$base.err"
   cmdlines="$base.cmdlines"
   : >"$cmdlines"
-  (cd "$run_dir" && exec wine keldprepc.exe "$@" <"$input" >"$out" 2>"$err") &
+  (cd "$run_dir" && exec env "${console_environment[@]}" wine keldprepc.exe "$@" <"$input" \
+    >"$out" 2>"$err") &
   local pid=$!
   while kill -0 "$pid" 2>/dev/null; do
     pgrep -af 'keldprepc\.exe' >>"$cmdlines" || true
@@ -124,9 +151,13 @@ expect_journal() {
   sed -e 's/^\[1\] //' "$expected_dir/$expected.txt" |
     sed -e "s/^  NLS_LANG in registry is OK!\$/$first_line/" | grep '^  ' >"$base.expected"
   # The native servers have no Windows services, so there the restart batch
-  # never runs; under Wine it does, with a line of its own.
+  # never runs; under Wine it does, between lines of its own: its "Run" line
+  # and the "End" line after it.
   awk '/^  (init|spfile)\.ora = /{on=1} on{print} /^  You can try to run KELDAR\.EXE!$/{exit}' \
-    "$out" | grep '^  ' | grep -v -x -F '  ---------- Run c:\soORCL.bat---------' >"$base.journal"
+    "$out" | grep '^  ' | awk '
+      $0 == "  ---------- Run c:\\soORCL.bat---------" {batch = 1; next}
+      batch && $0 == "  ------------ End -----------------" {batch = 0; next}
+      {print}' >"$base.journal"
   if ! diff -u "$base.expected" "$base.journal" >"$base.journal.diff"; then
     fail "run $run_number: the journal's entries differ from the window's ($base.journal.diff):
 $(head -n 40 "$base.journal.diff")"
@@ -142,11 +173,10 @@ $(head -n 40 "$base.journal.diff")"
   # boxes and the summary (not journal entries).
   grep -v -e '^\[' -e '^{' -e '^$' "$out" |
     grep -v -F -x -f "$root_dir/tests/console/greeting.txt" >"$base.printed"
-  # The utilities and the restart batch share keldprepc's console, so their
-  # own screen output may stand between the lines, and a line of theirs
-  # without a line end ("Press any key to continue...") runs into the next
-  # journal line: every logged line is printed, in order, as a line or the
-  # end of one.
+  # Every logged line is printed, in order, as a line or the end of one (with
+  # standard input a console, the utilities and the restart batch share
+  # keldprepc's console, and a line of theirs without a line end, "Press any
+  # key to continue...", would run into the next journal line).
   if ! python3 - "$base.logged" "$base.printed" >"$base.logged.diff" <<'PY'; then
 import sys
 logged = open(sys.argv[1], encoding="latin-1").read().splitlines()
@@ -168,7 +198,7 @@ expect_json() {
   local program=$1
   tail -n 1 "$out" >"$out.json"
   if ! python3 - "$out.json" "$program" <<'PY'; then
-import json, sys
+import json, ntpath, re, sys
 summary = json.load(open(sys.argv[1], encoding="utf-8"))
 program = sys.argv[2]
 settings = {s["name"]: s for s in summary["settings"]}
@@ -219,6 +249,85 @@ switch_logfile() {
   rm -f "$script"
 }
 
+# A utility (sqlplusw) of this prefix, once one runs: its process id.
+utility_of_this_prefix() {
+  local pid tries
+  for ((tries = 0; tries < 600; tries++)); do
+    for pid in $(pgrep -f -i 'sqlplusw\.exe' || true); do
+      if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+        echo "$pid"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Turns a fault knob of the instance ORCL on or off while its server runs
+# (tests/gui/standin_knob.cpp).
+knob() {
+  wine "$STANDIN_KNOB_EXE" "$oracle_home" ORCL "$@" >/dev/null 2>&1 ||
+    fail "the knob cannot be changed: $*"
+}
+
+# Runs keldprepc.exe as run_console does, with standard input from NUL, and
+# presses Ctrl+C (SIGINT, which Wine hands to the console control handler)
+# while a utility runs the script that holds WORD and waits there on a knob;
+# once keldprepc has said it will stop, RELEASE (a command) lets the utility
+# go on. Sets rc, out, err.
+run_interrupted() {
+  local word=$1 release=$2
+  shift 2
+  run_number=$((run_number + 1))
+  local base="$artifacts/$scenario-$mode-$run_number"
+  out="$base.out"
+  err="$base.err"
+  (cd "$run_dir" && exec wine keldprepc.exe "$@" </dev/null >"$out" 2>"$err") &
+  local pid=$! tries held=0
+  for ((tries = 0; tries < 600; tries++)); do
+    if utility_of_this_prefix >/dev/null && grep -qF "$word" "$drive_c/sORCL.sql" 2>/dev/null; then
+      held=1
+      break
+    fi
+    sleep 0.1
+  done
+  if [[ $held -eq 0 ]]; then
+    fail "run $run_number: no utility ran the script with '$word'"
+  else
+    kill -INT "$pid"
+    for ((tries = 0; tries < 600; tries++)); do
+      grep -q 'keldprepc: stop requested' "$err" && break
+      sleep 0.1
+    done
+  fi
+  $release
+  rc=0
+  wait "$pid" || rc=$?
+  tr -d '\r' <"$out" >"$out.lf"
+  out="$out.lf"
+  note "run $run_number: keldprepc.exe $* (Ctrl+C during '$word') -> exit $rc"
+}
+
+# The instance's state file has the line KEY=VALUE.
+state_says() {
+  tr -d '\r' <"$2" | grep -qxF "$1"
+}
+
+# The files of one instance (its data files, parameter files and state, the
+# next logon's number left out) as hashes.
+instance_files() {
+  local sid=$1
+  (cd "$drive_c/oracle" && find . -type f | grep -i -E "(/$sid/|$sid\.(ora|state)\$)" | sort |
+    while IFS= read -r file; do
+      if [[ "$file" == *.state ]]; then
+        echo "$(grep -av '^next_session=' "$file" | sha256sum | cut -c1-64)  $file"
+      else
+        sha256sum "$file"
+      fi
+    done)
+}
+
 case "$mode" in
 prepare)
   printf '%s\r\nnot the password\r\n' "$password" >"$run_dir/password.txt"
@@ -251,8 +360,13 @@ for name in ("character set", "control file in the backup directory", "ARCHIVELO
     need(settings[name]["after"]["inOrder"] is True, name + " in order after")
 need(settings["NLS_LANG"]["before"]["found"] == "AMERICAN_AMERICA.WE8ISO8859P1", "NLS_LANG before")
 need(settings["NLS_LANG"]["after"]["found"] == "AMERICAN_AMERICA.CL8MSWIN1251", "NLS_LANG after")
-need(any(f.lower() == "keldar.ini" for f in summary["files"]), "keldar.ini among the files")
-need(any(f.lower().endswith(".log") and f.lower().startswith("ou") for f in summary["files"]), "the log file among the files")
+need(summary["serverChanged"] is True, "the server changed")
+need(summary["instanceStatus"] == "open", "the instance open at the end")
+need(summary["lastError"] is None, "no error")
+need(summary["workDir"] == "C:\\KELDPREP", "the working folder")
+need(all(f[1:3] == ":\\" for f in summary["files"]), "every file absolute: " + repr(summary["files"]))
+need("c:\\keldprep\\keldar.ini" in [f.lower() for f in summary["files"]], "keldar.ini among the files")
+need(any(re.fullmatch(r"c:\\keldprep\\ou[0-9]{6}\.log", f.lower()) for f in summary["files"]), "the log file among the files")
 '
   tail -n 1 "$run_dir"/ou*.log | tr -d '\r' | grep -q '[0-9]    KELDPREP\.EXE has finished work$' ||
     fail "the log file does not end with the closing line"
@@ -271,6 +385,7 @@ need(any(f.lower().endswith(".log") and f.lower().startswith("ou") for f in summ
   expect_password_hidden
   expect_json '
 need(summary["outcome"] == "ready" and summary["exitCode"] == 0, "outcome ready")
+need(summary["serverChanged"] is False, "nothing changed")
 for name, setting in settings.items():
     need(setting["before"]["inOrder"] is True, name + " in order before")
     need(setting["action"] == "none", name + " needs nothing")
@@ -295,7 +410,8 @@ check)
   expect_json '
 need(summary["outcome"] == "needs preparing" and summary["exitCode"] == 3, "outcome")
 need(summary["mode"] == "check", "mode check")
-need(summary["files"] == [f for f in summary["files"] if f.lower().startswith("ou")], "only the log file written: " + repr(summary["files"]))
+need([ntpath.basename(f)[:2].lower() for f in summary["files"]] == ["ou"], "only the log file written: " + repr(summary["files"]))
+need(summary["serverChanged"] is False and summary["instanceStatus"] == "open", "nothing changed, open")
 for name, setting in settings.items():
     if name != "free space for the fixes":
         need(setting["before"]["inOrder"] is False and setting["action"] != "none", name + " to fix")
@@ -356,6 +472,10 @@ need("SID_DESC" in found["static listener entry for ORCL"]["problem"], "the fix 
 '
   run_console "$artifacts/$scenario-password" --backup-dir 'C:\BACKUP' --json
   expect_rc 1
+  expect_json '
+need(summary["serverChanged"] is False and summary["instanceStatus"] == "open", "nothing changed, open")
+need(summary["lastError"].startswith("The listener of the Oracle home has no static entry"), "the last error")
+'
   grep -q '^  The listener of the Oracle home has no static entry for instance ORCL' "$out" ||
     fail "the run does not name the missing static entry"
   grep -q '^ERROR! The listener of the Oracle home' "$err" || fail "the refusal is not on standard error"
@@ -378,7 +498,9 @@ locked)
   cp "$init" "$artifacts/$scenario-init.before"
   printf '%s\r\n' "$password" >"$artifacts/$scenario-password"
   run_console "$artifacts/$scenario-password" --backup-dir 'C:\BACKUP' --json
-  expect_rc 1
+  # The character set was converted before: the run has changed the server.
+  expect_rc 4
+  expect_json 'need(summary["serverChanged"] is True and summary["instanceStatus"] == "open", "changed, open")'
   grep -q '^  The file C:\\BACKUP\\CONTROL04.CTL exists and cannot be replaced' "$out" ||
     fail "the run does not say the copy's target cannot be replaced"
   grep -q '^  Try to shutdown Oracle' "$out" && fail "the run shut the instance down"
@@ -386,6 +508,202 @@ locked)
   state=$(find "$drive_c/oracle/ora81/DATABASE" -iname 'standin_ORCL.state' | head -n 1)
   grep -q '^status=open' "$state" || fail "the instance is not open: $(grep '^status=' "$state")"
   rm -f "$artifacts/$scenario-password"
+  ;;
+
+choices)
+  printf '%s\r\n' "$password" >"$artifacts/$scenario-password"
+  snapshot >"$artifacts/$scenario-before.snapshot"
+  # --- Choices that do not fit, a mistyped folder: refused, nothing changed ----
+  aliases='aliases of this computer found: ORCL (instance ORCL), ORCL2 (instance ORCL2)'
+  run_console "$artifacts/$scenario-password" --sid ORCL2 --connect ORCL --backup-dir 'C:\BACKUP' \
+    --json
+  expect_rc 2
+  grep -qxF "keldprepc: --connect ORCL is an alias of instance ORCL, not of --sid ORCL2; $aliases" \
+    <(tr -d '\r' <"$err") || fail "no one-line reason for the pair: $(cat "$err")"
+  grep -q -e '^\[settled\]' -e '^{' -e '^  DATABASE Connection' "$out" &&
+    fail "the refused run went on: $(tail -n 5 "$out")"
+  run_console "$artifacts/$scenario-password" --sid ORCL2 --backup-dir 'C:\BACKUPP' --json
+  expect_rc 2
+  grep -qxF "keldprepc: --backup-dir C:\\BACKUPP is not an existing folder in which a file can be made" \
+    <(tr -d '\r' <"$err") || fail "no one-line reason for the folder: $(cat "$err")"
+  [[ -e "$drive_c/BACKUPP" ]] && fail "the mistyped folder was made"
+  snapshot >"$artifacts/$scenario-after.snapshot"
+  if ! diff -u "$artifacts/$scenario-before.snapshot" "$artifacts/$scenario-after.snapshot" \
+    >"$artifacts/$scenario-choices.diff"; then
+    fail "a refused run changed the server:
+$(head -n 40 "$artifacts/$scenario-choices.diff")"
+  fi
+
+  # --- ORCL2 alone: prepared; ORCL as it was -----------------------------------
+  instance_files ORCL >"$artifacts/$scenario-orcl-before"
+  run_console "$artifacts/$scenario-password" --sid orcl2 --backup-dir 'C:\BACKUP' --json
+  expect_rc 0
+  grep -qxF '[settled] instance ORCL2, alias ORCL2, release 9.X, backup directory C:\BACKUP' "$out" ||
+    fail "no line of what the run settled on: $(grep '^\[settled\]' "$out")"
+  expect_json '
+need(summary["outcome"] == "ready" and summary["instance"] == "ORCL2" and summary["connect"] == "ORCL2", "ORCL2 ready")
+need(summary["serverChanged"] is True and summary["instanceStatus"] == "open", "changed, open")
+'
+  grep -qxF $'SERVER_SID = ORCL2\r' "$run_dir/keldar.ini" || fail "keldar.ini is not ORCL2's"
+  state2=$(find "$drive_c/oracle" -iname 'standin_ORCL2.state' | head -n 1)
+  state_says log_mode=ARCHIVELOG "$state2" || fail "ORCL2 is not in ARCHIVELOG mode"
+  state_says charset=CL8MSWIN1251 "$state2" || fail "ORCL2's character set was not converted"
+  if ! diff -u "$artifacts/$scenario-orcl-before" <(instance_files ORCL) \
+    >"$artifacts/$scenario-orcl.diff"; then
+    fail "preparing ORCL2 changed ORCL:
+$(head -n 40 "$artifacts/$scenario-orcl.diff")"
+  fi
+  rm -f "$artifacts/$scenario-password"
+  ;;
+
+unattended)
+  # This scenario's copy has the character set in order: the foreign session
+  # the Ctrl+C run waits on would not live through its conversion.
+  state=$(find "$drive_c/oracle" -iname 'standin_ORCL.state' | head -n 1)
+  oracle_home='C:\oracle\ora92'
+  # --- A mistyped backup folder -----------------------------------------------
+  printf '%s\r\n' "$password" >"$artifacts/$scenario-plain"
+  snapshot >"$artifacts/$scenario-before.snapshot"
+  run_console "$artifacts/$scenario-plain" --backup-dir 'C:\BACKUPP' --json
+  expect_rc 2
+  grep -qxF "keldprepc: --backup-dir C:\\BACKUPP is not an existing folder in which a file can be made" \
+    <(tr -d '\r' <"$err") || fail "no one-line reason for the folder: $(cat "$err")"
+
+  # --- The password in each form: --check goes through (exit 3) ----------------
+  printf '\xEF\xBB\xBF%s \t\r\nnot the password\r\n' "$password" >"$run_dir/utf8.txt"
+  python3 -c 'import sys; open(sys.argv[1], "wb").write(("\ufeff" + sys.argv[2] + "\r\nnot the password\r\n").encode("utf-16-le"))' \
+    "$run_dir/utf16.txt" "$password"
+  for file in utf8.txt utf16.txt; do
+    run_console /dev/null --check --backup-dir 'C:\BACKUP' --password-file "C:\\KELDPREP\\$file" --json
+    expect_rc 3
+    expect_password_hidden
+  done
+  cp "$run_dir/utf16.txt" "$artifacts/$scenario-utf16-pipe"
+  printf '%s \t \r\n' "$password" >"$artifacts/$scenario-blanks-pipe"
+  for input in utf16-pipe blanks-pipe; do
+    run_console "$artifacts/$scenario-$input" --check --backup-dir 'C:\BACKUP' --json
+    expect_rc 3
+  done
+  rm -f "$run_dir/utf8.txt" "$run_dir/utf16.txt"
+  snapshot >"$artifacts/$scenario-after.snapshot"
+  diff -u "$artifacts/$scenario-before.snapshot" "$artifacts/$scenario-after.snapshot" \
+    >"$artifacts/$scenario-unattended.diff" || fail "a refused run or a check changed the server:
+$(head -n 40 "$artifacts/$scenario-unattended.diff")"
+
+  # --- Ctrl+C while a utility runs: the step ends, then the stop ---------------
+  # The control file stage's transactional shutdown waits on a foreign session
+  # in a transaction, for as long as the knob keeps it; Ctrl+C comes meanwhile.
+  printf '%s\r\n' "$password" >"$run_dir/password.txt"
+  knob set other_session transaction
+  release() { knob clear other_session; }
+  run_interrupted 'shutdown transactional' release --backup-dir 'C:\BACKUP' \
+    --password-file 'C:\KELDPREP\password.txt' --json
+  expect_rc 4
+  changed_line='  The run has been stopped on request after a completed step. The server has been changed by this run and the instance is open: start the run again to finish the preparation.'
+  grep -qxF "$changed_line" "$out" || fail "no line of the stop after a change"
+  grep -qxF '  Shutdown Oracle - OK!' "$out" || fail "the shutdown did not end"
+  grep -qxF '  Processing OK' "$out" || fail "the control file stage did not end"
+  grep -q '^  Try to add new log files' "$out" && fail "the run went on after the stage"
+  expect_json '
+need(summary["serverChanged"] is True and summary["instanceStatus"] == "open", "changed, open")
+need(summary["outcome"] == "stopped" and summary["exitCode"] == 4, "stopped")
+need(summary["lastError"].startswith("The run has been stopped on request after a completed step"), "the stop line")
+'
+  state_says status=open "$state" || fail "the instance is not open: $(grep '^status=' "$state")"
+  state_says log_mode=NOARCHIVELOG "$state" || fail "the run went on into the archive stage"
+
+  # --- --restart-services for a lower-case and an unknown SID -------------------
+  run_console /dev/null --restart-services --sid orcl --release 9 --json
+  expect_rc 0
+  expect_json 'need(summary["outcome"] == "services restarted" and summary["instance"] == "ORCL" and summary["serverChanged"] is True, "restarted")'
+  run_console /dev/null --restart-services --sid NOSUCH --release 9 --json
+  expect_rc 2
+  grep -qxF 'keldprepc: --sid NOSUCH is none of the instances start-up found running; instances found: ORCL' \
+    <(tr -d '\r' <"$err") || fail "no one-line reason for the unknown SID: $(cat "$err")"
+
+  # --- Standard input a pipe that stays open: the batch's pause does not wait ---
+  held="$artifacts/$scenario-held.fifo"
+  rm -f "$held"
+  mkfifo "$held"
+  exec {hold}<>"$held"
+  run_console "$held" --restart-services --sid ORCL --release 9 --json
+  exec {hold}>&-
+  expect_rc 0
+  wine sc query OracleServiceORCL | tr -d '\r' | grep -q 'RUNNING' ||
+    fail "the instance's service is not running after the restart"
+  [[ -e "$drive_c/soORCL.bat" ]] && fail "the restart batch was left behind"
+
+  # --- Standard input from NUL, the output a pipe: it closes when keldprepc
+  # ends, though the utility it started still runs (the knob holds it). Wine
+  # hands every program it starts its parent's Unix standard error for its own
+  # messages, so keldprepc's standard error goes to a file here. -----------------
+  knob set utility_hangs
+  fifo="$artifacts/$scenario-out.fifo"
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  cat "$fifo" >"$artifacts/$scenario-piped.out" &
+  reader=$!
+  (cd "$run_dir" && exec wine keldprepc.exe --backup-dir 'C:\BACKUP' \
+    --password-file 'C:\KELDPREP\password.txt' --json </dev/null >"$fifo" \
+    2>"$artifacts/$scenario-piped.err") &
+  pid=$!
+  if ! utility_of_this_prefix >/dev/null; then
+    fail "no utility was started"
+  else
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
+    holders=""
+    for proc in /proc/[0-9]*; do
+      [[ "${proc#/proc/}" == "$reader" ]] && continue
+      if ls -l "$proc/fd" 2>/dev/null | grep -qF "$fifo"; then
+        holders+=" ${proc#/proc/}:$(tr '\0' ' ' 2>/dev/null <"$proc/cmdline")"
+      fi
+    done
+    [[ -z "$holders" ]] || fail "keldprepc's output pipe is still held open by:$holders"
+    utility_of_this_prefix >/dev/null || fail "the utility did not outlive keldprepc"
+  fi
+  kill "$reader" 2>/dev/null || true
+  wait "$reader" 2>/dev/null || true
+  rm -f "$artifacts/$scenario-plain" "$artifacts/$scenario-utf16-pipe" \
+    "$artifacts/$scenario-blanks-pipe" "$held" "$fifo" "$run_dir/password.txt"
+  ;;
+
+stopped)
+  printf '%s\r\n' "$password" >"$artifacts/$scenario-password"
+  run_console "$artifacts/$scenario-password" --backup-dir 'C:\BACKUP' --json
+  expect_rc 4
+  expect_json '
+need(summary["serverChanged"] is True and summary["instanceStatus"] == "open", "changed, open")
+need(summary["lastError"].startswith("Character set is still WE8ISO8859P1 instead of CL8MSWIN1251"), "the last error")
+'
+  rm -f "$artifacts/$scenario-password"
+  ;;
+
+cyrillic)
+  # Code page 1251 comes from the locale Wine starts in: a Russian one, made
+  # for this test (no locale of the machine is changed).
+  locales="$artifacts/locales"
+  if [[ ! -d "$locales/ru_RU.UTF-8" ]]; then
+    mkdir -p "$locales"
+    localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8" ||
+      { echo "no Russian locale can be made (package locales)" >&2; exit 1; }
+  fi
+  mkdir -p "$drive_c/Резерв"
+  # The password "Ключ" (this scenario's copy holds it in code page 1251) as
+  # PowerShell's ">" writes it: UTF-16 with its mark. Its "К" is the bytes
+  # 1A 04: read in text mode, the Ctrl-Z would end the input there.
+  python3 -c 'import sys; open(sys.argv[1], "wb").write(("\ufeffКлюч\r\n").encode("utf-16-le"))' \
+    "$artifacts/$scenario-password"
+  console_environment=("LOCPATH=$locales" "LC_ALL=ru_RU.UTF-8")
+  run_console "$artifacts/$scenario-password" --check --backup-dir 'C:\Резерв' --json
+  console_environment=()
+  expect_rc 3
+  expect_json '
+need(summary["backupDir"] == "C:\\РЕЗЕРВ", "the backup directory in Cyrillic: " + repr(summary["backupDir"]))
+need(settings["control file in the backup directory"]["action"] == "copy a control file into C:\\РЕЗЕРВ", "the action")
+need(any("C:\\РЕЗЕРВ" in p["name"] for p in summary["preconditions"]), "the folder among the preconditions")
+need(summary["workDir"] == "C:\\KELDPREP", "the working folder")
+'
   ;;
 
 *)

@@ -3,14 +3,19 @@
 # prefix of its own, side by side: a full preparation and a second run on 9.2,
 # 8.1.7 and 8.0.4 servers that need everything (8.0.4 also with the server
 # reading backslashes literally), --check, a refused password and bad
-# arguments on a fresh 9.2 server, and two servers a run must not take down: one
+# arguments on a fresh 9.2 server, two servers a run must not take down: one
 # whose listener reaches the instance only while it runs, one whose control
-# file copy cannot land
+# file copy cannot land; the choices on a server with two instances, the
+# unattended runs (password forms, restarts, Ctrl+C, standard handles), a run
+# stopped after a change, and code page 1251
 # (tests/console/console_wine_scenario.sh says what each checks).
 #
 # Usage: console_wine_tests.sh KELDPREPC_EXE STANDIN_SERVICE_EXE ARTIFACT_DIR
 # Environment: WINEPREFIX (the run's template prefix, kept alive by
-# tests/wine/prefix.sh), STANDIN_OCI_DLL, WINEDEBUG, WINEDLLOVERRIDES.
+# tests/wine/prefix.sh), STANDIN_OCI_DLL, STANDIN_KNOB_EXE, WINEDEBUG,
+# WINEDLLOVERRIDES;
+# KELDPREP_CONSOLE_MODES, when set, the modes to run (blank-separated), for a
+# look at some of them.
 set -euo pipefail
 if [[ $# -ne 3 ]]; then
   echo "usage: $0 KELDPREPC_EXE STANDIN_SERVICE_EXE ARTIFACT_DIR" >&2
@@ -33,23 +38,69 @@ runs=(
   "check ora92_needs_everything"
   "refuse ora92_dynamic_only"
   "locked ora817_copy_target_locked"
+  "choices ora92_two_instances"
+  "unattended ora92_needs_everything"
+  "stopped ora92_we8iso_refused"
+  "cyrillic ora92_needs_everything"
 )
+
+# What a mode needs of its copy of the scenario.
+adapt_scenario() {
+  local mode=$1 dir=$2
+  case "$mode" in
+  choices)
+    # ORCL2 on a server parameter file of its own, as ORCL is: what the
+    # product prepares on 9.2.
+    local database="$dir/drive_c/oracle/ora92/DATABASE"
+    cat >"$database/spfileORCL2.ora" <<'SPFILE'
+#STANDIN SERVER PARAMETER FILE
+*.compatible='9.2.0.0.0'
+*.control_files='C:\oracle\oradata\ORCL2\CONTROL01.CTL','C:\oracle\oradata\ORCL2\CONTROL02.CTL'
+*.db_block_size=8192
+*.db_name='ORCL2'
+*.job_queue_processes=10
+*.undo_management='AUTO'
+SPFILE
+    sed -i 's/$/\r/' "$database/spfileORCL2.ora"
+    printf '%s\r\n' "SPFILE='C:\\oracle\\ora92\\database\\spfileORCL2.ora'" >"$database/initORCL2.ora"
+    ;;
+  unattended)
+    # The character set in order: a foreign session the run must wait on is
+    # not ended by a conversion first.
+    sed -i 's/^charset=.*$/charset=CL8MSWIN1251/' "$dir/instance"
+    ;;
+  cyrillic)
+    # The password "Ключ" in code page 1251.
+    sed -i 's/^password=.*$/password=\xCA\xEB\xFE\xF7/' "$dir/instance"
+    ;;
+  esac
+}
 pids=()
 labels=()
+if [[ -n "${KELDPREP_CONSOLE_MODES:-}" ]]; then
+  chosen=()
+  for run in "${runs[@]}"; do
+    [[ " $KELDPREP_CONSOLE_MODES " == *" ${run%% *} "* ]] && chosen+=("$run")
+  done
+  runs=("${chosen[@]}")
+fi
 for run in "${runs[@]}"; do
   read -r mode scenario knob <<<"$run"
   scenario_dir="$root/testbed/scenarios/$scenario"
   label="$scenario-$mode"
-  if [[ -n "$knob" ]]; then
-    label="$label-${knob%% *}-${knob##* }"
+  [[ -z "$knob" ]] || label="$label-${knob%% *}-${knob##* }"
+  if [[ -n "$knob" || " choices unattended cyrillic " == *" $mode "* ]]; then
     scenario_dir="$artifacts/scenarios/$label"
     rm -rf "$scenario_dir"
     mkdir -p "$(dirname "$scenario_dir")"
     cp -r "$root/testbed/scenarios/$scenario" "$scenario_dir"
-    printf 'fault=%s\n' "$knob" >>"$scenario_dir/instance"
+    [[ -z "$knob" ]] || printf 'fault=%s\n' "$knob" >>"$scenario_dir/instance"
+    adapt_scenario "$mode" "$scenario_dir"
   fi
   labels+=("$label")
-  bash "$root/tests/wine/with_provisioned_prefix.sh" "$scenario_dir" \
+  # Byte for byte: a code page 1251 password in the instance file is text to
+  # the provisioning's tools only in the C locale.
+  LC_ALL=C bash "$root/tests/wine/with_provisioned_prefix.sh" "$scenario_dir" \
     "$service" -- bash "$here/console_wine_scenario.sh" "$mode" "$scenario" "$exe" \
     "$root/tests/procedure/expected" "$artifacts/$label" >"$artifacts/$label.log" 2>&1 &
   pids+=($!)

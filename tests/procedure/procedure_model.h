@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/database.h"
 #include "platform/fake/fake_database.h"
 #include "platform/fake/fake_processes.h"
 #include "support/temp_dir.h"
@@ -34,6 +35,9 @@ struct ServerModel {
   std::string archiver = "STARTED";
   std::vector<std::pair<std::string, std::string>> destinations = {
       {"LOG_ARCHIVE_DEST", ""}, {"LOG_ARCHIVE_DEST_1", "LOCATION=C:\\BACKUP\\ArchLog"}};
+  // V$INSTANCE.STATUS; or, when statusError is set, the error its query gets.
+  std::string status = "OPEN";
+  std::string statusError;
   // Statements (by their first words) that give no row.
   std::set<std::string> empty;
   // Logons refused from this logon on (1 = the first); 0: none refused.
@@ -106,6 +110,12 @@ inline std::vector<platform::fake::FakeRow> Answer(
   }
   if (StartsWith(statement, "select log_mode from sys.gv_$database")) {
     return {{{"LOG_MODE", model.logMode}}};
+  }
+  if (StartsWith(statement, "select status from v$instance")) {
+    if (!model.statusError.empty()) {
+      throw platform::EDatabaseError(model.statusError);
+    }
+    return {{{"STATUS", model.status}}};
   }
   if (StartsWith(statement, "select archiver from sys.v$instance")) {
     return {{{"ARCHIVER", model.archiver}}};

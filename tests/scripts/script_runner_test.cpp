@@ -10,6 +10,7 @@
 
 #include "paramfile/parameter_file_conversion.h"
 #include "platform/fake/scripted_view.h"
+#include "procedure/run_report.h"
 #include "script_fixture.h"
 #include "scripts/character_set.h"
 #include "scripts/script_runner.h"
@@ -192,6 +193,38 @@ TEST_F(ScriptRunnerTest, UtilityThatCannotBeStartedEndsWithoutEndLine) {
     // The script stays for a look.
     EXPECT_TRUE(std::filesystem::exists(DriveC("sORCL.sql")));
   }
+}
+
+// The run report counts the server as changed from the moment a utility is
+// running a script that changes it; the text copy of the server parameter
+// file is the program's own. A script that was never started changed nothing.
+TEST_F(ScriptRunnerTest, ServerCountsAsChangedOnceAChangingScriptRuns) {
+  for (const Operation& op : Operations()) {
+    SCOPED_TRACE(op.name);
+    const bool changes = std::string(op.name) != "pfile from spfile";
+    std::filesystem::create_directories(dir.Path() / "c");
+    LastRunReport() = RunReport{};
+    bool changedWhileRunning = false;
+    Processes().onStart = nullptr;
+    Processes().onRun = [&](const platform::fake::ProcessCall&) {
+      changedWhileRunning = LastRunReport().serverChanged;
+      WriteBytes(Here("svrORCL.log"), "File created.\r\n");
+      return true;
+    };
+    EXPECT_EQ(op.run(), 0);
+    EXPECT_EQ(changedWhileRunning, changes);
+    EXPECT_EQ(LastRunReport().serverChanged, changes);
+
+    LastRunReport() = RunReport{};
+    Processes().onStart = [](const platform::fake::ProcessCall&) { return false; };
+    EXPECT_EQ(op.run(), -2);
+    EXPECT_FALSE(LastRunReport().serverChanged);
+
+    std::filesystem::remove_all(dir.Path() / "c");
+    EXPECT_EQ(op.run(), -1);
+    EXPECT_FALSE(LastRunReport().serverChanged);
+  }
+  LastRunReport() = RunReport{};
 }
 
 TEST_F(ScriptRunnerTest, ScriptIsDeletedWhereTheOperationSays) {

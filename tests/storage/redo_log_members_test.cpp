@@ -10,6 +10,7 @@
 
 #include "instance.h"
 #include "platform/fake/scripted_view.h"
+#include "procedure/run_report.h"
 #include "scenario_layout.h"
 #include "script_fixture.h"
 #include "session/data_module.h"
@@ -198,6 +199,30 @@ TEST_F(RedoLogMembersTest, NothingToAddStillShutsDownAndRunsTheFrame) {
       memberScript,
       "spool off;\r\nspool svrORCL.log;\r\nstartup restrict;\r\nshutdown normal;\r\nexit;\r\n");
   EXPECT_EQ(started, (Lines{"transactional", "members", "startup"}));
+}
+
+// The member script changes the server by itself, whatever ran before it.
+TEST_F(RedoLogMembersTest, TheMemberScriptCountsAsAChangeOfTheServer) {
+  Connect();
+  PlayUtility({});
+  const auto play = Processes().onRun;
+  bool changedDuringMembers = false;
+  Processes().onRun = [&](const platform::fake::ProcessCall& call) {
+    const std::string kind = Kind(call);
+    if (kind == "members") {
+      changedDuringMembers = LastRunReport().serverChanged;
+    }
+    const bool ended = play(call);
+    // Forget what the shutdown counted: only the member script may count now.
+    if (kind == "transactional") {
+      LastRunReport().serverChanged = false;
+    }
+    return ended;
+  };
+  LastRunReport() = RunReport{};
+  ASSERT_EQ(AddRedoLogMembers(), 0);
+  EXPECT_TRUE(changedDuringMembers);
+  LastRunReport() = RunReport{};
 }
 
 // A member script that spools nothing must not pass off the shutdown's spool

@@ -257,3 +257,41 @@ TEST(StandinQueries, EachReleaseHasItsBannerAndHome) {
 }
 
 }  // namespace
+
+// V$INSTANCE.STATUS as each release's Reference gives it: STARTED after a
+// NOMOUNT startup, MOUNTED, OPEN (a restricted open too: LOGINS says that);
+// no instance at all is ORA-01034, before any view is read.
+TEST(StandinQueries, InstanceStatusFollowsTheStartup) {
+  struct Case {
+    const char* scenario;
+    const char* home;
+  };
+  const Case cases[] = {{"ora92_needs_everything", kHome92},
+                        {"ora817_needs_everything", kHome81},
+                        {"ora804_needs_everything", kHome80}};
+  const std::string statement = "select status from v$instance";
+  for (const Case& c : cases) {
+    StandinFixture server(c.scenario);
+    EXPECT_EQ(Query(Sysdba(c.home), statement), (std::vector<std::string>{"STATUS", "OPEN"}))
+        << c.scenario;
+    server.Change(c.home, [](standin::InstanceState& s) { standin::Shutdown(s, "immediate"); });
+    EXPECT_EQ(Query(Sysdba(c.home), statement),
+              std::vector<std::string>{"ORA-01034: ORACLE not available"})
+        << c.scenario;
+    server.Change(c.home, [](standin::InstanceState& s) {
+      standin::Startup(s, standin::StartStage::Nomount, false);
+    });
+    EXPECT_EQ(Query(Sysdba(c.home), statement), (std::vector<std::string>{"STATUS", "STARTED"}))
+        << c.scenario;
+    server.Change(c.home, [](standin::InstanceState& s) { standin::MountDatabase(s); });
+    EXPECT_EQ(Query(Sysdba(c.home), statement), (std::vector<std::string>{"STATUS", "MOUNTED"}))
+        << c.scenario;
+    server.Change(c.home, [](standin::InstanceState& s) {
+      standin::Shutdown(s, "immediate");
+      standin::Startup(s, standin::StartStage::Open, true);
+    });
+    EXPECT_EQ(Query(Sysdba(c.home), "SELECT STATUS FROM SYS.V_$INSTANCE WHERE ROWNUM = 1"),
+              (std::vector<std::string>{"STATUS", "OPEN"}))
+        << c.scenario;
+  }
+}

@@ -17,6 +17,8 @@ bool StandardInputIsConsole() {
   return fake::Console().isConsole;
 }
 
+void TakeStandardInputAsBytes() {}
+
 bool ReadLineWithoutEcho(const std::string& prompt, std::string& line) {
   fake::FakeConsole& console = fake::Console();
   console.prompts.push_back(prompt);

@@ -23,3 +23,25 @@ ServiceListStatus ListActiveServices(std::size_t bufferBytes, std::vector<std::s
 }
 
 }  // namespace platform
+
+namespace platform {
+
+ServiceState QueryServiceState(const std::string& name) {
+  const fake::ServiceManager& manager = fake::Services();
+  if (manager.status == ServiceListStatus::NoManager) {
+    return ServiceState::Unknown;
+  }
+  for (const std::string& running : manager.running) {
+    if (running == name) {
+      return ServiceState::Running;
+    }
+  }
+  for (const std::string& stopped : manager.stopped) {
+    if (stopped == name) {
+      return ServiceState::Stopped;
+    }
+  }
+  return ServiceState::Unknown;
+}
+
+}  // namespace platform

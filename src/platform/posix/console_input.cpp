@@ -13,6 +13,10 @@ bool StandardInputIsConsole() {
   return isatty(STDIN_FILENO) == 1;
 }
 
+void TakeStandardInputAsBytes() {
+  // The C library reads bytes as they are here.
+}
+
 bool ReadLineWithoutEcho(const std::string& prompt, std::string& line) {
   line.clear();
   termios saved{};

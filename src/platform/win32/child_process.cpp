@@ -1,12 +1,13 @@
-// Win32 backend of the process starts: CreateProcessA with the program's
-// window shown, CloseHandle. The wait for the process is in a file of its
-// own, one for the window (process_wait_windowed.cpp) and one for the
-// console program (process_wait_console.cpp).
+// Win32 backend of the process starts: CreateProcessA and CloseHandle. The
+// start-up information is each program's own (process_start_windowed.cpp,
+// process_start_console.cpp), and so is the wait (process_wait_windowed.cpp,
+// process_wait_console.cpp).
 #include <windows.h>
 
 #include <vector>
 
 #include "platform/child_process.h"
+#include "platform/win32/process_start.h"
 
 namespace platform {
 
@@ -23,17 +24,15 @@ std::string WithoutTrailingBlanks(const std::string& name) {
 
 }  // namespace
 
-bool StartProcess(const std::string& applicationName, const std::string& commandLine,
-                  StartedProcess& started) {
+namespace win32 {
+
+bool CreateChild(const std::string& applicationName, const std::string& commandLine,
+                 STARTUPINFOA& startup, StartedProcess& started) {
   const std::string program = WithoutTrailingBlanks(applicationName);
   // CreateProcessA may write into the command line: it gets a copy of its own.
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');
-  STARTUPINFOA startup;
-  ZeroMemory(&startup, sizeof startup);
   startup.cb = sizeof startup;  // 68 in a 32-bit process
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOW;
   PROCESS_INFORMATION process;
   ZeroMemory(&process, sizeof process);
   if (!CreateProcessA(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr,
@@ -44,6 +43,8 @@ bool StartProcess(const std::string& applicationName, const std::string& command
   started.thread = reinterpret_cast<std::uintptr_t>(process.hThread);
   return true;
 }
+
+}  // namespace win32
 
 void CloseProcessHandle(std::uintptr_t handle) {
   if (handle != 0) {

@@ -1,5 +1,7 @@
 // Win32 backend: the console's input mode without ENABLE_ECHO_INPUT while the
 // line is read, then as it was.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -11,6 +13,10 @@ namespace platform {
 bool StandardInputIsConsole() {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+void TakeStandardInputAsBytes() {
+  _setmode(_fileno(stdin), _O_BINARY);
 }
 
 bool ReadLineWithoutEcho(const std::string& prompt, std::string& line) {

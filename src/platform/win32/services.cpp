@@ -39,3 +39,27 @@ ServiceListStatus ListActiveServices(std::size_t bufferBytes, std::vector<std::s
 }
 
 }  // namespace platform
+
+namespace platform {
+
+ServiceState QueryServiceState(const std::string& name) {
+  SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
+  if (manager == nullptr) {
+    return ServiceState::Unknown;
+  }
+  ServiceState state = ServiceState::Unknown;
+  SC_HANDLE service = OpenServiceA(manager, name.c_str(), SERVICE_QUERY_STATUS);
+  if (service != nullptr) {
+    SERVICE_STATUS status;
+    if (QueryServiceStatus(service, &status)) {
+      state = status.dwCurrentState == SERVICE_RUNNING   ? ServiceState::Running
+              : status.dwCurrentState == SERVICE_STOPPED ? ServiceState::Stopped
+                                                         : ServiceState::Other;
+    }
+    CloseServiceHandle(service);
+  }
+  CloseServiceHandle(manager);
+  return state;
+}
+
+}  // namespace platform
