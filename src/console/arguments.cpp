@@ -56,6 +56,8 @@ std::string ConsoleUsage() {
   return "usage: keldprepc --backup-dir DIR [--sid SID] [--connect ALIAS]\n"
          "                 [--release 8.0.4|8.1|9] [--password-file FILE] [--yes]\n"
          "                 [--check | --restart-services] [--json]\n"
+         "       keldprepc --restore [--sid SID] [--connect ALIAS] [--release R]\n"
+         "                 [--password-file FILE] [--check] [--json]\n"
          "       keldprepc --help | -h | /?\n"
          "\n"
          "Prepares the local Oracle server for KELDAR.EXE as \"Begin\" in keldprep.exe does,\n"
@@ -80,6 +82,11 @@ std::string ConsoleUsage() {
          "  --check              only report, for each setting, whether it is in order\n"
          "                       and what a run would do; nothing is changed\n"
          "  --restart-services   only restart the instance's Oracle services\n"
+         "  --restore            put the instance back as it was before a run that stopped\n"
+         "                       half way (from that run's record in the program's\n"
+         "                       folder): its parameters, then a startup open and a check\n"
+         "                       of what is in force; with --check only say what it would\n"
+         "                       do\n"
          "  --json               end with one JSON object (outcome, exit code, whether\n"
          "                       the server was changed, the instance's status, the last\n"
          "                       error, settings before and after, files written) as\n"
@@ -93,10 +100,13 @@ std::string ConsoleUsage() {
          "Exit codes:\n"
          "  0  the server is ready (already, or after this run, verified by the closing\n"
          "     checks); with --check: every setting is in order; with\n"
-         "     --restart-services: the restart ran and the services run afterwards\n"
-         "  1  stopped, with the server as it was found (the journal says why)\n"
-         "  2  bad arguments or choices, or no password: nothing was touched\n"
-         "  3  --check found something to fix\n"
+         "     --restart-services: the restart ran and the services run afterwards;\n"
+         "     with --restore: put back and checked, or nothing to restore\n"
+         "  1  stopped, with the server as it was found (the journal says why); with\n"
+         "     --restore: not put back (the journal says what is left to do by hand)\n"
+         "  2  bad arguments or choices, or no password, or (--restore) a run record of\n"
+         "     another instance or release: nothing was touched\n"
+         "  3  --check found something to fix (with --restore: something to put back)\n"
          "  4  stopped after this run changed the server: someone must look now\n"
          "\n"
          "Security: while a script runs, the SYS password is on the Oracle utility's\n"
@@ -111,6 +121,7 @@ ParsedArguments ParseConsoleArguments(const std::vector<std::string>& arguments)
   bool releaseGiven = false;
   bool check = false;
   bool restart = false;
+  bool restore = false;
   bool help = false;
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -186,11 +197,9 @@ ParsedArguments ParseConsoleArguments(const std::vector<std::string>& arguments)
       const char* name;
       bool* set;
     };
-    const Flag flags[] = {{"--yes", &result.yes},
-                          {"--json", &result.json},
-                          {"--check", &check},
-                          {"--restart-services", &restart},
-                          {"--help", &help}};
+    const Flag flags[] = {{"--yes", &result.yes},  {"--json", &result.json},
+                          {"--check", &check},     {"--restart-services", &restart},
+                          {"--restore", &restore}, {"--help", &help}};
     const Flag* flag = nullptr;
     for (const Flag& candidate : flags) {
       if (name == candidate.name) {
@@ -225,6 +234,17 @@ ParsedArguments ParseConsoleArguments(const std::vector<std::string>& arguments)
   }
   if (check && restart) {
     return Refused("--check and --restart-services exclude each other");
+  }
+  if (restore && restart) {
+    return Refused("--restore and --restart-services exclude each other");
+  }
+  if (restore) {
+    if (backupDirGiven) {
+      return Refused("--restore takes no --backup-dir: it puts back what the run's record says");
+    }
+    result.mode = check ? ConsoleMode::RestoreCheck : ConsoleMode::Restore;
+    parsed.ok = true;
+    return parsed;
   }
   result.mode = check     ? ConsoleMode::Check
                 : restart ? ConsoleMode::RestartServices

@@ -9,6 +9,8 @@ enum class ConsoleMode {
   Run,              // "Begin"
   Check,            // the checks alone, nothing changed
   RestartServices,  // "Restart Oracle Services"
+  Restore,          // put the server back after a stopped run
+  RestoreCheck,     // what --restore would do, nothing changed
   Help,
 };
 

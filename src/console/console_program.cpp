@@ -24,6 +24,7 @@
 #include "platform/written_files.h"
 #include "procedure/run_report.h"
 #include "procedure/stop_request.h"
+#include "restore/restore.h"
 #include "scripts/service_restart.h"
 #include "session/data_module.h"
 #include "storage/folder_probe.h"
@@ -94,12 +95,15 @@ std::string OrNone(const std::string& text) {
   return text.empty() ? std::string("none") : text;
 }
 
+bool NeedsBackupDirectory(ConsoleMode mode) {
+  return mode == ConsoleMode::Run || mode == ConsoleMode::Check;
+}
+
 // The one line that says what the run settled on, before it starts.
 std::string SettledLine(const TMF& form, ConsoleMode mode) {
   return "[settled] instance " + OrNone(form.InstanceSid) + ", alias " + OrNone(ConnectString) +
          ", release " + OrNone(ReleaseChoice(form)) + ", backup directory " +
-         (mode == ConsoleMode::RestartServices ? std::string("not needed")
-                                               : OrNone(form.BackupDir));
+         (NeedsBackupDirectory(mode) ? OrNone(form.BackupDir) : std::string("not needed"));
 }
 
 bool AllInOrder(const SettingStates& states) {
@@ -182,6 +186,15 @@ void Act(TMF& form, const ConsoleArguments& arguments, console::ConsoleView& vie
     case ConsoleMode::RestartServices:
       RestartInstanceServices(form, view, summary);
       return;
+    case ConsoleMode::Restore:
+    case ConsoleMode::RestoreCheck: {
+      bool changed = false;
+      const RestoreOutcome restore =
+          RestoreServer(arguments.mode == ConsoleMode::RestoreCheck, changed);
+      summary.serverChanged = changed;
+      TakeOutcome(summary, RestoreOutcomeOf(restore));
+      return;
+    }
     case ConsoleMode::Help:
       return;
   }
@@ -247,7 +260,7 @@ int RunConsoleProgram(const std::vector<std::string>& arguments, console::TextIn
       form->FormActivate();
       if (!view.TerminateRequested() && SettleInstanceAndAlias(*form, given, refusal)) {
         ApplySelections(*form, given, password);
-        if (given.mode != ConsoleMode::RestartServices && !CanMakeFileIn(form->BackupDir)) {
+        if (NeedsBackupDirectory(given.mode) && !CanMakeFileIn(form->BackupDir)) {
           refusal = "--backup-dir " + given.backupDir +
                     " is not an existing folder in which a file can be made";
         } else {

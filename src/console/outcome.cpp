@@ -17,6 +17,22 @@ ConsoleOutcome CheckOutcome(bool checked, bool allInOrder) {
                     : ConsoleOutcome{kExitCheckFoundWork, "needs preparing"};
 }
 
+ConsoleOutcome RestoreOutcomeOf(RestoreOutcome restore) {
+  switch (restore) {
+    case RestoreOutcome::NothingToRestore:
+      return {kExitReady, "nothing to restore"};
+    case RestoreOutcome::WouldRestore:
+      return {kExitCheckFoundWork, "would restore"};
+    case RestoreOutcome::Restored:
+      return {kExitReady, "restored"};
+    case RestoreOutcome::NotRestored:
+      return {kExitStopped, "not restored"};
+    case RestoreOutcome::WrongRecord:
+      return {kExitBadArguments, "wrong record"};
+  }
+  return {kExitStopped, "not restored"};
+}
+
 ConsoleOutcome RestartOutcome(bool ran, bool servicesRunning) {
   if (!ran) {
     return {kExitStopped, "stopped"};

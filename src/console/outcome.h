@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "restore/restore.h"
+
 struct ConsoleOutcome {
   int exitCode;
   std::string outcome;
@@ -17,3 +19,6 @@ ConsoleOutcome CheckOutcome(bool checked, bool allInOrder);
 // --restart-services: whether the batch ran for the instance's services, and
 // whether they all run afterwards.
 ConsoleOutcome RestartOutcome(bool ran, bool servicesRunning);
+// --restore: put back (or nothing to put back) 0, not put back 1, a record of
+// another instance or release 2; with --check, something to put back 3.
+ConsoleOutcome RestoreOutcomeOf(RestoreOutcome restore);

@@ -12,6 +12,10 @@ const char* ModeName(ConsoleMode mode) {
       return "check";
     case ConsoleMode::RestartServices:
       return "restart-services";
+    case ConsoleMode::Restore:
+      return "restore";
+    case ConsoleMode::RestoreCheck:
+      return "restore-check";
     case ConsoleMode::Help:
       return "help";
   }

@@ -96,6 +96,26 @@ TEST(ConsoleArgumentsTest, EveryOptionIsTaken) {
        nullptr,
        false,
        false},
+      {"restore without a directory",
+       {"--restore", "--sid", "ORCL", "--password-file", "p", "--json"},
+       ConsoleMode::Restore,
+       "",
+       "ORCL",
+       nullptr,
+       -1,
+       "p",
+       false,
+       true},
+      {"restore, only looking",
+       {"--Restore", "--check", "--release", "8.1"},
+       ConsoleMode::RestoreCheck,
+       "",
+       nullptr,
+       nullptr,
+       kRelease81,
+       nullptr,
+       false,
+       false},
       {"help alone",
        {"--help"},
        ConsoleMode::Help,
@@ -198,6 +218,12 @@ TEST(ConsoleArgumentsTest, BadArgumentsAreRefusedWithOneLine) {
       {"duplicate connect",
        {"--backup-dir", "C:\\A", "--connect", "A", "--connect", "A"},
        "--connect is given more than once"},
+      {"restore with a directory",
+       {"--restore", "--backup-dir", "C:\\A"},
+       "--restore takes no --backup-dir: it puts back what the run's record says"},
+      {"restore and restart",
+       {"--restore", "--restart-services"},
+       "--restore and --restart-services exclude each other"},
       {"duplicate release",
        {"--backup-dir", "C:\\A", "--release", "9", "--release", "9"},
        "--release is given more than once"},
@@ -272,8 +298,9 @@ TEST(ConsoleArgumentsTest, BadArgumentsAreRefusedWithOneLine) {
 
 TEST(ConsoleArgumentsTest, UsageNamesEveryOptionAndExitCode) {
   const std::string usage = ConsoleUsage();
-  for (const char* option : {"--backup-dir", "--sid", "--connect", "--release", "--password-file",
-                             "--yes", "--check", "--restart-services", "--json", "--help"}) {
+  for (const char* option :
+       {"--backup-dir", "--sid", "--connect", "--release", "--password-file", "--yes", "--check",
+        "--restart-services", "--restore", "--json", "--help"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   for (const char* code : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  ", "\n  4  "}) {
