@@ -222,8 +222,13 @@ Outcome RunStatement(InstanceState& state, const std::string& sql, Feedback& fee
         }
         return outcome;
       }
-      if (!WriteLines(spfile, FormatParameterFile(parameters, true))) {
+      // The knob stands for a server parameter file the server may not write
+      // (a full disk, an access right taken away): the old one stays.
+      if (state.HasFault("spfile_write_fails") ||
+          !WriteLines(spfile, FormatParameterFile(parameters, true))) {
         outcome.Error("ORA-27040: file create error, unable to create file");
+        outcome.Error("OSD-04002: unable to open file");
+        outcome.Error("O/S-Error: (OS 5) Access is denied.");
         return outcome;
       }
     }

@@ -40,6 +40,17 @@
 #            with a backup folder named in Cyrillic, the password (Cyrillic
 #            too, in this test's copy of the scenario) piped in as UTF-16; the
 #            summary read by python3's json.
+#   restore: a prepared server whose archive settings were taken out of its
+#            parameter file (in this test's copy of the scenario), and the fault
+#            RESTORE_FAULT set once it is up (open_fails: the instance will not
+#            open after the run's restart; spfile_write_fails: the server will
+#            not rebuild its server parameter file). The run stops after its
+#            change (exit 4); --restore --check says what it would do and
+#            changes nothing (exit 3); --restore while the fault lasts is not
+#            restored (exit 1); once it is gone, --restore puts the parameters
+#            back and opens the instance (exit 0; 8.x: the parameter file byte
+#            for byte as before; 9.x: the server parameter file's parameters);
+#            a second --restore has nothing to do (exit 0).
 # After the first prepare run, a log switch through the release's own utility
 # leaves an archive file in C:\BACKUP\ArchLog: the archiving the run set up is in
 # force.
@@ -50,7 +61,8 @@
 set -euo pipefail
 
 if [[ $# -ne 5 ]]; then
-  echo "usage: $0 prepare|check|refuse|locked|choices|unattended|stopped|cyrillic SCENARIO_NAME" \
+  echo "usage: $0 prepare|check|refuse|locked|choices|unattended|stopped|cyrillic|restore" \
+    "SCENARIO_NAME" \
     "KELDPREPC_EXE EXPECTED_DIR" \
     "ARTIFACT_DIR" >&2
   exit 2
@@ -704,6 +716,63 @@ need(settings["control file in the backup directory"]["action"] == "copy a contr
 need(any("C:\\РЕЗЕРВ" in p["name"] for p in summary["preconditions"]), "the folder among the preconditions")
 need(summary["workDir"] == "C:\\KELDPREP", "the working folder")
 '
+  ;;
+
+restore)
+  : "${RESTORE_FAULT:?the restore mode needs RESTORE_FAULT}"
+  database=$(find "$drive_c" -maxdepth 3 -type d -iname DATABASE | head -n 1)
+  state="$database/standin_ORCL.state"
+  parameters=$(find "$database" -maxdepth 1 -iname 'spfileORCL.ora' | head -n 1)
+  [[ -n "$parameters" ]] || parameters=$(find "$database" -maxdepth 1 -iname 'initORCL.ora')
+  cp "$parameters" "$artifacts/parameters.before"
+  grep -q '^status=open' "$state" || fail "the server is not open before the run"
+  printf 'fault=%s\n' "$RESTORE_FAULT" >>"$state"
+  printf '%s\r\n' "$password" >"$run_dir/password.txt"
+
+  run_console /dev/null --backup-dir 'C:\BACKUP' --password-file 'C:\KELDPREP\password.txt' --json
+  expect_rc 4
+  expect_json 'need(summary["serverChanged"] is True, "the run changed the server")'
+  cp "$parameters" "$artifacts/parameters.after-run"
+  cp "$state" "$artifacts/state.after-run"
+  [[ -f "$run_dir/keldprep-ORCL.run" ]] || fail "the run left no run record"
+
+  run_console /dev/null --restore --check --password-file 'C:\KELDPREP\password.txt' --json
+  expect_rc 3
+  grep -q '^  Not undone, and safe to keep:' "$out" || fail "--restore --check says not what stays"
+  cmp -s "$parameters" "$artifacts/parameters.after-run" || fail "--restore --check changed the parameters"
+  cmp -s <(grep -v '^next_session=' "$state") <(grep -v '^next_session=' "$artifacts/state.after-run") ||
+    fail "--restore --check changed the instance"
+  expect_json 'need(summary["mode"] == "restore-check" and summary["outcome"] == "would restore", "would restore")'
+
+  run_console /dev/null --restore --password-file 'C:\KELDPREP\password.txt' --json
+  expect_rc 1
+  grep -q '^  Not restored: ' "$out" || fail "a restore that failed does not say so"
+  expect_json 'need(summary["outcome"] == "not restored" and summary["exitCode"] == 1, "not restored")'
+
+  sed -i "/^fault=$RESTORE_FAULT\$/d" "$state"
+  run_console /dev/null --restore --password-file 'C:\KELDPREP\password.txt' --json
+  expect_rc 0
+  expect_json '
+need(summary["outcome"] == "restored" and summary["mode"] == "restore", "restored")
+need(summary["instanceStatus"] == "open", "the instance open: " + str(summary["instanceStatus"]))
+'
+  grep -q '^status=open' "$state" || fail "the instance is not open after the restore"
+  if [[ "$(basename "$parameters")" == spfile* ]]; then
+    # The server built the file anew from the parameters before the run.
+    diff <(tr -d '\r' <"$artifacts/parameters.before" | sort) <(tr -d '\r' <"$parameters" | sort) \
+      >"$artifacts/parameters.diff" || fail "the server parameter file's parameters are not as before:
+$(cat "$artifacts/parameters.diff")"
+  else
+    cmp -s "$parameters" "$artifacts/parameters.before" ||
+      fail "the parameter file is not byte for byte as before"
+  fi
+
+  run_console /dev/null --restore --password-file 'C:\KELDPREP\password.txt' --json
+  expect_rc 0
+  grep -q '^  Nothing to restore: the run of .* has been restored\.$' "$out" ||
+    fail "a second restore does not say there is nothing to restore"
+  expect_password_hidden
+  rm -f "$run_dir/password.txt"
   ;;
 
 *)

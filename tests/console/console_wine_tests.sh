@@ -42,6 +42,10 @@ runs=(
   "unattended ora92_needs_everything"
   "stopped ora92_we8iso_refused"
   "cyrillic ora92_needs_everything"
+  "restore ora817_prepared open_fails"
+  "restore ora804_prepared open_fails"
+  "restore ora92_prepared open_fails"
+  "restore ora92_prepared spfile_write_fails"
 )
 
 # What a mode needs of its copy of the scenario.
@@ -73,6 +77,14 @@ SPFILE
     # The password "Ключ" in code page 1251.
     sed -i 's/^password=.*$/password=\xCA\xEB\xFE\xF7/' "$dir/instance"
     ;;
+  restore)
+    # A prepared server whose archive settings an administrator took out of
+    # its parameter file (or its server parameter file): the run edits them.
+    local file
+    for file in $(find "$dir/drive_c" -iname 'initORCL.ora' -o -iname 'spfileORCL.ora'); do
+      sed -i -E '/^(\*\.)?log_archive_(start|dest)/Id' "$file"
+    done
+    ;;
   esac
 }
 pids=()
@@ -89,7 +101,13 @@ for run in "${runs[@]}"; do
   scenario_dir="$root/testbed/scenarios/$scenario"
   label="$scenario-$mode"
   [[ -z "$knob" ]] || label="$label-${knob%% *}-${knob##* }"
-  if [[ -n "$knob" || " choices unattended cyrillic " == *" $mode "* ]]; then
+  # A restore's knob is set once the server is up: the run is to meet it.
+  restore_fault=""
+  if [[ "$mode" == restore ]]; then
+    restore_fault=$knob
+    knob=""
+  fi
+  if [[ -n "$knob" || " choices unattended cyrillic restore " == *" $mode "* ]]; then
     scenario_dir="$artifacts/scenarios/$label"
     rm -rf "$scenario_dir"
     mkdir -p "$(dirname "$scenario_dir")"
@@ -100,7 +118,7 @@ for run in "${runs[@]}"; do
   labels+=("$label")
   # Byte for byte: a code page 1251 password in the instance file is text to
   # the provisioning's tools only in the C locale.
-  LC_ALL=C bash "$root/tests/wine/with_provisioned_prefix.sh" "$scenario_dir" \
+  RESTORE_FAULT=$restore_fault LC_ALL=C bash "$root/tests/wine/with_provisioned_prefix.sh" "$scenario_dir" \
     "$service" -- bash "$here/console_wine_scenario.sh" "$mode" "$scenario" "$exe" \
     "$root/tests/procedure/expected" "$artifacts/$label" >"$artifacts/$label.log" 2>&1 &
   pids+=($!)

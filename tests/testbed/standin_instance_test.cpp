@@ -325,6 +325,19 @@ TEST(StandinStatements, PfileAndSpfileRoundTrip) {
                        "Archive destination            C:\\BACKUP\\ArchLog\r\n"),
             std::string::npos)
       << spool;
+  // A server parameter file the server may not write: the old one stays.
+  const std::string before = ReadBytes(server.Root() + "/c/oracle/ora92/DATABASE/spfileORCL.ora");
+  server.Change(kHome92, [](standin::InstanceState& s) { s.faults["spfile_write_fails"] = ""; });
+  spool = RunUtility(Flavor::SqlPlus, kHome92, kSysdba,
+                     {"spool svrORCL.log;", "shutdown immediate;",
+                      "create spfile from pfile='c:\\pfile.ora';", "exit;"});
+  EXPECT_NE(spool.find("ORA-27040: file create error, unable to create file\r\n"
+                       "OSD-04002: unable to open file\r\n"
+                       "O/S-Error: (OS 5) Access is denied.\r\n"),
+            std::string::npos)
+      << spool;
+  EXPECT_EQ(spool.find("File created."), std::string::npos);
+  EXPECT_EQ(ReadBytes(server.Root() + "/c/oracle/ora92/DATABASE/spfileORCL.ora"), before);
   // 8.x has no server parameter file.
   StandinFixture old("ora817_needs_everything");
   EXPECT_EQ(RunUtility(Flavor::SqlPlus, kHome81, kSysdba,
