@@ -18,11 +18,15 @@ void AppendSection(std::string& out, const char* name, const std::string& text) 
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      out += "\\" + text.substr(start) + "\n";
+    // Appended piece by piece: a literal joined in front of a temporary
+    // string draws a false overlap warning from the Windows compiler.
+    const bool last = end == std::string::npos;
+    out += last ? '\\' : '|';
+    out.append(text, start, last ? std::string::npos : end - start);
+    out += '\n';
+    if (last) {
       break;
     }
-    out += "|" + text.substr(start, end - start) + "\n";
     start = end + 1;
   }
 }
