@@ -749,7 +749,7 @@ restore)
   grep -q '^  Not restored: ' "$out" || fail "a restore that failed does not say so"
   expect_json 'need(summary["outcome"] == "not restored" and summary["exitCode"] == 1, "not restored")'
 
-  sed -i "/^fault=$RESTORE_FAULT\$/d" "$state"
+  sed -i "/^fault=$RESTORE_FAULT\r\?\$/d" "$state"
   run_console /dev/null --restore --password-file 'C:\KELDPREP\password.txt' --json
   expect_rc 0
   expect_json '
