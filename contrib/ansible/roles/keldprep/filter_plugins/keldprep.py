@@ -112,7 +112,9 @@ def keldprep_outcome(run, check_mode=False, restore=False, work_dir=''):
         message = 'keldprepc reported work to do (exit 3) outside check mode: ' + said
     else:
         # Not keldprepc's own answer: it could not be started, or it died.
+        # Its last words, wherever they went.
         told = (str(run.get('stderr') or '').strip().splitlines() or
+                str(run.get('stdout') or '').strip().splitlines() or
                 [str(run.get('msg') or 'no output')])[-1]
         message = 'keldprepc did not end with one of its exit codes (%s): %s' % (exit_code, told)
         last_error = last_error or told
