@@ -246,6 +246,9 @@ def task_results(output, task_name):
 
 def read_report(folder):
     csv_path = folder / 'keldprep-fleet.csv'
+    if not check(csv_path.exists() and (folder / 'keldprep-fleet.html').exists(),
+                 f'the fleet report is in {folder}'):
+        return {}, ''
     raw = csv_path.read_bytes()
     check(raw.startswith(b'\xef\xbb\xbf'), f'{csv_path.name} begins with a UTF-8 byte order mark')
     text = raw.decode('utf-8-sig')

@@ -245,7 +245,7 @@ class ReportPlayTest(unittest.TestCase):
         self.assertEqual(rows['stopped']['last error'], self.WEIRD)
         self.assertEqual(rows['stopped']['outcome'], 'failed')
         self.assertEqual(rows['stopped']['exit code'], '1')
-        self.assertEqual(rows['stopped']['character set: before'], 'to fix: US7ASCII')
+        self.assertEqual(rows['stopped']['character set: before'], 'to fix: US7ASCII {{ 6 * 7 }}')
         self.assertEqual(rows['unreached']['outcome'], 'no result')
         self.assertEqual(rows['unreached']['character set: before'], '')
 

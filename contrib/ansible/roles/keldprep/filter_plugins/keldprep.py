@@ -5,13 +5,14 @@ standard error) into the host's fact; keldprep_fleet_report gathers the facts
 of many hosts into the rows of the fleet report, and keldprep_fleet_csv writes
 those rows as CSV. The decisions live here, in one readable place, rather than
 in Jinja expressions spread over the tasks.
+
+The text here comes from the hosts. Ansible marks what a template makes from a
+registered result as unsafe, so none of it is ever templated again.
 """
 
 import csv
 import io
 import json
-
-from ansible.utils.unsafe_proxy import wrap_var
 
 # keldprepc's exit codes.
 EXIT_READY = 0
@@ -119,7 +120,7 @@ def keldprep_outcome(run, check_mode=False, restore=False, work_dir=''):
         message = 'keldprepc did not end with one of its exit codes (%s): %s' % (exit_code, told)
         last_error = last_error or told
 
-    return wrap_var({
+    return {
         'mode': mode,
         'exit_code': exit_code,
         'outcome': outcome,
@@ -130,7 +131,7 @@ def keldprep_outcome(run, check_mode=False, restore=False, work_dir=''):
         'last_error': last_error,
         'server_changed': server_changed,
         'summary': summary,
-    })
+    }
 
 
 def _state_text(state, before):
@@ -190,7 +191,7 @@ def keldprep_fleet_report(hosts, hostvars, fact='keldprep_result'):
     for row in rows:
         for name in setting_names:
             row['settings'].setdefault(name, {'before': '', 'after': '', 'action': ''})
-    return wrap_var({'settings': setting_names, 'rows': rows})
+    return {'settings': setting_names, 'rows': rows}
 
 
 # A spreadsheet takes a cell that begins with one of these as a formula.
