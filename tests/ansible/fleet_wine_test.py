@@ -579,11 +579,45 @@ def run_fleet(fleet, servers, keldprepc, scratch, artifacts):
     check_password_hidden(outputs, 'everywhere')
 
 
+def check_windows_arguments():
+    """The Windows hosts' steps cannot run here, and ansible-lint cannot load
+    the PowerShell modules to check their arguments: each argument of an
+    ansible.windows task is checked against the module's documented options
+    (names, required ones, choices of literal values)."""
+    import yaml
+    documented = {}
+    for path in sorted((CONTRIB / 'roles' / 'keldprep' / 'tasks' / 'win_command').glob('*.yml')):
+        for task in yaml.safe_load(path.read_text()) or []:
+            for module, arguments in task.items():
+                if not module.startswith('ansible.windows.'):
+                    continue
+                if module not in documented:
+                    doc = subprocess.run(['ansible-doc', '-j', module], capture_output=True,
+                                         text=True)
+                    documented[module] = json.loads(doc.stdout)[module]['doc']['options']
+                options = documented[module]
+                where = f'{path.name}: {task.get("name")}: {module}'
+                for name, value in arguments.items():
+                    if not check(name in options, f'{where} has no option {name}'):
+                        continue
+                    choices = options[name].get('choices')
+                    literal = isinstance(value, (str, bool)) and '{{' not in str(value)
+                    if choices and literal:
+                        given = [part.strip() for part in str(value).split(',')]
+                        check(all(part in [str(c) for c in choices] for part in given),
+                              f'{where}: {name}={value!r} is not among {choices}')
+                for name, option in options.items():
+                    if option.get('required'):
+                        check(name in arguments, f'{where} lacks the required option {name}')
+    check(len(documented) >= 4, f'the Windows steps use ansible.windows modules: {sorted(documented)}')
+
+
 def lint():
     print('== ansible-lint and --syntax-check')
+    check_windows_arguments()
     env = dict(os.environ, ANSIBLE_CONFIG=str(CONTRIB / 'ansible.cfg'), ANSIBLE_NOCOLOR='1',
                NO_COLOR='1')
-    done = subprocess.run(['ansible-lint', '--offline', '--nocolor'], cwd=CONTRIB, env=env,
+    done = subprocess.run(['ansible-lint', '--nocolor'], cwd=CONTRIB, env=env,
                           capture_output=True, text=True)
     check(done.returncode == 0, f'ansible-lint: exit {done.returncode}\n{done.stdout}{done.stderr}')
     for playbook in ('site.yml', 'fleet_report.yml'):
