@@ -414,6 +414,10 @@ def run_fleet(fleet, servers, keldprepc, scratch, artifacts):
         check(changed == (host in ('srv92', 'srv817', 'srv817_locked')),
               f'check: {host} would change: {changed}')
         check('--check' in runs.get(host, {}).get('cmd', []), f'check: {host} ran keldprepc --check')
+    command = runs.get('srv804', {}).get('cmd', [])
+    check(command[-6:] == ['--release', '8.0.4', '--password-file', 'C:\\KELDPREP\\keldprep-sys.pwd',
+                           '--check', '--json'],
+          f'check: srv804 takes the release and the password file as given: {command}')
     after = snapshots(fleet, hosts)
     for host in hosts:
         same_snapshot(before[host], after[host], f'check: {host} is unchanged', artifacts)
