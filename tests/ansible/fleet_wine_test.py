@@ -5,9 +5,8 @@ provisioned Wine prefix, as inventory hosts with a local connection
 
   srv92           9.2 that needs everything: check lists the work, the run
                   prepares it (changed)
-  srv817          8.1.7 that needs everything, the same
-  srv804          8.0.4 already prepared, the release set per host: unchanged
-                  either way (ok)
+  srv817          8.1.7 already prepared: unchanged either way (ok)
+  srv804          8.0.4 that needs everything, the release set per host
   srv817_locked   8.1.7 whose control file copy target is immutable: the run
                   converts the character set, then stops (failed, exit 4)
   srv92_refused   9.2 prepared, fault knob sysdba_refused: the logon is
@@ -333,8 +332,8 @@ def main():
         instance.write('fault=sysdba_refused\n')
     servers = {
         'srv92': (SCENARIOS / 'ora92_needs_everything', {}),
-        'srv817': (SCENARIOS / 'ora817_needs_everything', {}),
-        'srv804': (SCENARIOS / 'ora804_prepared', {'keldprep_release': '8.0.4'}),
+        'srv817': (SCENARIOS / 'ora817_prepared', {}),
+        'srv804': (SCENARIOS / 'ora804_needs_everything', {'keldprep_release': '8.0.4'}),
         'srv817_locked': (SCENARIOS / 'ora817_copy_target_locked', {}),
         'srv92_refused': (refused, {}),
     }
@@ -411,7 +410,7 @@ def run_fleet(fleet, servers, keldprepc, scratch, artifacts):
         check(failed == (host == 'srv92_refused'),
               f'check: {host} failed: {failed} (only srv92_refused should)')
         changed = runs.get(host, {}).get('changed')
-        check(changed == (host in ('srv92', 'srv817', 'srv817_locked')),
+        check(changed == (host in ('srv92', 'srv804', 'srv817_locked')),
               f'check: {host} would change: {changed}')
         check('--check' in runs.get(host, {}).get('cmd', []), f'check: {host} ran keldprepc --check')
     command = runs.get('srv804', {}).get('cmd', [])
@@ -427,8 +426,8 @@ def run_fleet(fleet, servers, keldprepc, scratch, artifacts):
               f'check: {host} has no KELDAR.INI')
     rows, page = read_report(artifacts / 'check')
     check(sorted(rows) == sorted(hosts), f'check: the CSV has one row a host: {sorted(rows)}')
-    expected = {'srv92': ('changed', '3', '9.2.0.1.0'), 'srv817': ('changed', '3', '8.1.7.0.0'),
-                'srv804': ('ok', '0', '8.0.4.0.0'),
+    expected = {'srv92': ('changed', '3', '9.2.0.1.0'), 'srv817': ('ok', '0', '8.1.7.0.0'),
+                'srv804': ('changed', '3', '8.0.4.0.0'),
                 'srv817_locked': ('changed', '3', '8.1.7.0.0'),
                 'srv92_refused': ('failed', '1', '')}
     for host, (outcome, code, release) in expected.items():
@@ -437,7 +436,7 @@ def run_fleet(fleet, servers, keldprepc, scratch, artifacts):
               (outcome, code, 'check'), f'check: CSV row of {host}: {row}')
         if release:
             check(row.get('release') == release, f'check: {host} release {row.get("release")}')
-    for host in ('srv92', 'srv817'):
+    for host in ('srv92', 'srv804'):
         row = rows.get(host, {})
         for name in NEEDS_EVERYTHING_WORK:
             check(setting(row, name, 'before').startswith('to fix') and
@@ -445,10 +444,10 @@ def run_fleet(fleet, servers, keldprepc, scratch, artifacts):
                   f'check: the report lists the work on {name} for {host}: '
                   f'{setting(row, name, "before")!r}, {setting(row, name, "work")!r}')
     for name in NEEDS_EVERYTHING_WORK:
-        row = rows.get('srv804', {})
+        row = rows.get('srv817', {})
         check(setting(row, name, 'before').startswith('in order') and
               setting(row, name, 'work') == '',
-              f'check: srv804 has no work on {name}: {setting(row, name, "before")!r}')
+              f'check: srv817 has no work on {name}: {setting(row, name, "before")!r}')
     check('Logon denied!' in rows.get('srv92_refused', {}).get('last error', ''),
           'check: the refused logon is srv92_refused\'s last error')
     check_page(page, rows, 'check')
@@ -464,24 +463,20 @@ def run_fleet(fleet, servers, keldprepc, scratch, artifacts):
         failed = stats[host]['failures'] > 0
         check(failed == (host in failing), f'run: {host} failed: {failed}')
         changed = runs.get(host, {}).get('changed')
-        check(changed == (host in ('srv92', 'srv817', 'srv817_locked')),
+        check(changed == (host in ('srv92', 'srv804', 'srv817_locked')),
               f'run: {host} changed: {changed}', awaiting='stop-after-change'
               if host == 'srv817_locked' else None)
         check(not (work_dir(fleet.prefixes[host]) / 'keldprep-sys.pwd').exists(),
               f'run: {host} has no password file left')
-    for host in ('srv92', 'srv817'):
+    for host in ('srv92', 'srv804'):
         state = instance_state(fleet.prefixes[host])
         check((state.get('status'), state.get('log_mode'), state.get('charset')) ==
               ('open', 'ARCHIVELOG', 'CL8MSWIN1251'), f'run: {host} is prepared: {state}')
         check((work_dir(fleet.prefixes[host]) / 'keldar.ini').exists(),
               f'run: {host} has KELDAR.INI in C:\\KELDPREP')
-    # Every 8.0.4 run writes the batch file that starts Server Manager at the
-    # root of drive C: the program's own helper, not part of the server.
-    helper = ' ./svrORCL.bat'
-    unchanged = snapshots(fleet, ['srv804', 'srv92_refused'])
+    unchanged = snapshots(fleet, ['srv817', 'srv92_refused'])
     for host, lines in unchanged.items():
-        same_snapshot(before[host], [line for line in lines if not line.endswith(helper)],
-                      f'run: {host} is unchanged', artifacts)
+        same_snapshot(before[host], lines, f'run: {host} is unchanged', artifacts)
     locked_message = fails.get('srv817_locked', {}).get('msg', '')
     check('Unsuccessful attempt to add new control file' in locked_message,
           f'run: srv817_locked fails with its error: {locked_message!r}')
@@ -494,12 +489,12 @@ def run_fleet(fleet, servers, keldprepc, scratch, artifacts):
 
     rows, page = read_report(artifacts / 'run')
     check(sorted(rows) == sorted(hosts), f'run: the CSV has one row a host: {sorted(rows)}')
-    for host, outcome in (('srv92', 'changed'), ('srv817', 'changed'), ('srv804', 'ok'),
+    for host, outcome in (('srv92', 'changed'), ('srv817', 'ok'), ('srv804', 'changed'),
                           ('srv817_locked', 'failed'), ('srv92_refused', 'failed')):
         row = rows.get(host, {})
         check((row.get('outcome'), row.get('mode')) == (outcome, 'run'),
               f'run: CSV row of {host}: outcome {row.get("outcome")}, mode {row.get("mode")}')
-    for host, release in (('srv92', '9.2.0.1.0'), ('srv817', '8.1.7.0.0')):
+    for host, release in (('srv92', '9.2.0.1.0'), ('srv804', '8.0.4.0.0')):
         row = rows.get(host, {})
         check(row.get('release') == release and row.get('exit code') == '0',
               f'run: {host} release {row.get("release")}, exit {row.get("exit code")}')
@@ -514,12 +509,12 @@ def run_fleet(fleet, servers, keldprepc, scratch, artifacts):
         for name in NEEDS_EVERYTHING_WORK[2:]:
             check(setting(row, name, 'after').startswith('in order'),
                   f'run: {host} {name} in order after: {setting(row, name, "after")!r}')
-    row = rows.get('srv804', {})
-    check(row.get('release') == '8.0.4.0.0', f'run: srv804 release {row.get("release")}')
+    row = rows.get('srv817', {})
+    check(row.get('release') == '8.1.7.0.0', f'run: srv817 release {row.get("release")}')
     for name in NEEDS_EVERYTHING_WORK:
         check(setting(row, name, 'before').startswith('in order') and
               setting(row, name, 'after').startswith('in order'),
-              f'run: srv804 {name} in order before and after')
+              f'run: srv817 {name} in order before and after')
     check(rows.get('srv817_locked', {}).get('last error') ==
           'Unsuccessful attempt to add new control file',
           f'run: srv817_locked last error: {rows.get("srv817_locked", {}).get("last error")!r}')
@@ -527,7 +522,7 @@ def run_fleet(fleet, servers, keldprepc, scratch, artifacts):
           'Logon denied! Verify user SYS password and try again!'),
           f'run: srv92_refused last error: {rows.get("srv92_refused", {}).get("last error")!r}')
     for host, changed, code, status_word in (
-            ('srv92', 'yes', '0', 'open'), ('srv804', 'no', '0', 'open'),
+            ('srv92', 'yes', '0', 'open'), ('srv817', 'no', '0', 'open'),
             ('srv817_locked', 'yes', '4', 'open'), ('srv92_refused', 'no', '1', None)):
         row = rows.get(host, {})
         check(row.get('server changed') == changed and row.get('exit code') == code,
@@ -546,18 +541,18 @@ def run_fleet(fleet, servers, keldprepc, scratch, artifacts):
     check_page(page, rows, 'run')
 
     # --- A mistake in the inventory: keldprepc refuses its arguments (exit 2) ------
-    before_mistake = snapshots(fleet, ['srv804'])['srv804']
-    status, output = playbook.run('mistake', '--limit', 'srv804',
+    before_mistake = snapshots(fleet, ['srv817'])['srv817']
+    status, output = playbook.run('mistake', '--limit', 'srv817',
                                   '-e', 'keldprep_backup_dir=BACKUP')
-    message = task_results(output, FAIL_TASK).get('srv804', {}).get('msg', '')
+    message = task_results(output, FAIL_TASK).get('srv817', {}).get('msg', '')
     check(status == 2 and 'a mistake in this host\'s inventory' in message and
           '--backup-dir must be a full path with a drive letter' in message,
           f'mistake: failed as an inventory mistake: exit {status}, {message!r}')
     rows, _ = read_report(artifacts / 'mistake')
-    check(sorted(rows) == ['srv804'] and rows['srv804'].get('exit code') == '2',
-          f'mistake: the report has srv804 alone, with exit code 2: {rows}')
-    same_snapshot(before_mistake, snapshots(fleet, ['srv804'])['srv804'],
-                  'mistake: srv804 is unchanged', artifacts)
+    check(sorted(rows) == ['srv817'] and rows['srv817'].get('exit code') == '2',
+          f'mistake: the report has srv817 alone, with exit code 2: {rows}')
+    same_snapshot(before_mistake, snapshots(fleet, ['srv817'])['srv817'],
+                  'mistake: srv817 is unchanged', artifacts)
 
     # --- Put back the server that stopped after a change ------------------------
     status, output = playbook.run('restore', '--limit', 'srv817_locked',
