@@ -11,7 +11,6 @@ Usage: role_test.py ARTIFACT_DIR
 
 import csv
 import html.parser
-import importlib.util
 import json
 import os
 import shutil
@@ -25,9 +24,8 @@ CONTRIB = ROOT / 'contrib' / 'ansible'
 FILTERS = CONTRIB / 'roles' / 'keldprep' / 'filter_plugins'
 HERE = Path(__file__).resolve().parent
 
-spec = importlib.util.spec_from_file_location('keldprep_filters', FILTERS / 'keldprep.py')
-filters = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(filters)
+sys.path.insert(0, str(FILTERS))
+import keldprep as filters  # noqa: E402  (the role's filter plugin, from its folder)
 
 ARTIFACTS = None
 
@@ -258,6 +256,42 @@ class ReportPlayTest(unittest.TestCase):
         self.assertEqual(sorted(by_host), ['stopped', 'unreached'])
         self.assertEqual(by_host['stopped'][-1], self.WEIRD)
         self.assertIn('no result', by_host['unreached'])
+
+
+class VariablesTest(unittest.TestCase):
+    """A mistake in the role's variables stops the host before anything
+    touches it."""
+
+    CASES = [
+        ('unknown release', {'keldprep_release': '7'}),
+        ('no password', {'keldprep_sys_password': ''}),
+        ('no backup folder', {'keldprep_backup_dir': ''}),
+        ('unknown launcher', {'keldprep_launcher': 'ssh'}),
+    ]
+
+    def test_refused_before_the_host_is_touched(self):
+        for case, wrong in self.CASES:
+            with self.subTest(case):
+                prefix = ARTIFACTS / 'variables' / case.replace(' ', '-')
+                prefix.mkdir(parents=True)
+                host = dict({'ansible_connection': 'local',
+                             'ansible_python_interpreter': '{{ ansible_playbook_python }}',
+                             'keldprep_launcher': 'wine', 'keldprep_wine_prefix': str(prefix),
+                             'keldprep_exe': str(Path(__file__)),
+                             'keldprep_sys_password': 'not shown'}, **wrong)
+                inventory = prefix.parent / (prefix.name + '.yml')
+                inventory.write_text(json.dumps(
+                    {'keldprep_servers': {'hosts': {'srv': host}}}))
+                env = dict(os.environ, ANSIBLE_CONFIG=str(CONTRIB / 'ansible.cfg'),
+                           ANSIBLE_NOCOLOR='1', ANSIBLE_LOCAL_TEMP=str(ARTIFACTS / 'tmp'))
+                done = subprocess.run(
+                    ['ansible-playbook', '-i', str(inventory), 'site.yml',
+                     '-e', f'keldprep_report_dir={prefix.parent / "reports"}'],
+                    cwd=CONTRIB, env=env, capture_output=True, text=True)
+                self.assertNotEqual(done.returncode, 0)
+                self.assertIn("TASK [keldprep : Check the role's variables]", done.stdout)
+                self.assertIn('keldprep_release must be empty, 8.0.4, 8.1 or 9', done.stdout)
+                self.assertEqual(list(prefix.iterdir()), [], 'the host was touched')
 
 
 def main():
