@@ -42,9 +42,9 @@ from pathlib import Path
 LANDED = {
     # exit 4 for a stop after a change; serverChanged, instanceStatus and
     # lastError in the JSON summary (the console issue, #21)
-    'stop-after-change': False,
+    'stop-after-change': True,
     # keldprepc --restore (the restore issue, #22)
-    'restore': False,
+    'restore': True,
 }
 
 PASSWORD = 'change_on_install'
