@@ -18,9 +18,8 @@
 #include "instance.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
-#include "procedure_fixture.h"
 #include "server_files.h"
-#include "standin_server.h"
+#include "standin_procedure_fixture.h"
 
 namespace {
 
@@ -80,30 +79,9 @@ const Server kServers[] = {
 };
 #endif
 
-class ProcedureOnStandinTest
-    : public testing_support::ProcedureFixtureOf<testing_support::ScriptFixture>,
-      public ::testing::WithParamInterface<Server> {
+class ProcedureOnStandinTest : public testing_support::StandinProcedureFixture<Server> {
  protected:
-  void SetUp() override {
-    const Server& server = GetParam();
-    testing_support::LayOutStandinServer({server.scenario, server.windowsHome, server.homeFolder},
-                                         dir.Path(), STANDIN_OCI);
-    OracleHome = server.windowsHome;
-    if (server.release == kRelease804) {
-      // An 8.0 home keeps its network files under NET80, as the registry says.
-      platform::fake::SetRegistryString(kOracleKey, "NET80", "C:\\orant\\NET80");
-    }
-    // The operator's choice; the server's banner decides in the end.
-    ChooseRelease(kRelease81);
-  }
-  void TearDown() override { testing_support::ForgetStandinServer(); }
-
-  standin::InstanceState State() {
-    standin::InstanceState state;
-    std::string error;
-    EXPECT_TRUE(standin::ReadState(GetParam().windowsHome, "ORCL", state, error)) << error;
-    return state;
-  }
+  void SetUp() override { LayOut(GetParam().scenario, kRelease81); }
 
   // The day's log file as it is now: where the next run's lines begin.
   std::size_t LogSize() const { return ReadBytes(Here("ou310303.log")).size(); }

@@ -20,9 +20,8 @@
 #include "platform/fake/fake_registry.h"
 #include "procedure/procedure.h"
 #include "procedure/run_report.h"
-#include "procedure_fixture.h"
 #include "server_files.h"
-#include "standin_server.h"
+#include "standin_procedure_fixture.h"
 
 namespace {
 
@@ -71,45 +70,14 @@ std::string ControlFile(const Server& server, int number) {
   return path;
 }
 
-class StandinSafetyTest
-    : public testing_support::ProcedureFixtureOf<testing_support::ScriptFixture>,
-      public ::testing::WithParamInterface<Server> {
+class StandinSafetyTest : public testing_support::StandinProcedureFixture<Server> {
  public:
-  using ScriptFixture::DriveC;
-
   void LayOut(const std::string& scenario) {
-    const Server& server = GetParam();
-    testing_support::LayOutStandinServer({scenario, server.windowsHome, server.homeFolder},
-                                         dir.Path(), STANDIN_OCI);
-    OracleHome = server.windowsHome;
-    if (server.release == kRelease804) {
-      platform::fake::SetRegistryString(kOracleKey, "NET80", "C:\\orant\\NET80");
-    }
-    ChooseRelease(kRelease81);
+    StandinProcedureFixture::LayOut(scenario, kRelease81);
   }
 
  protected:
   void SetUp() override { LayOut(GetParam().scenario); }
-  void TearDown() override { testing_support::ForgetStandinServer(); }
-
-  standin::InstanceState State() {
-    standin::InstanceState state;
-    std::string error;
-    EXPECT_TRUE(standin::ReadState(GetParam().windowsHome, "ORCL", state, error)) << error;
-    return state;
-  }
-
-  void Change(const std::function<void(standin::InstanceState&)>& change) {
-    std::string error;
-    ASSERT_TRUE(standin::WithState(
-        GetParam().windowsHome, "ORCL",
-        [&](standin::InstanceState& state) {
-          change(state);
-          return true;
-        },
-        error))
-        << error;
-  }
 
   bool Finished() const { return form.Memo1.Lines().back() == "  You can try to run KELDAR.EXE!"; }
 };

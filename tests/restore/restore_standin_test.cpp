@@ -19,10 +19,9 @@
 #include "instance.h"
 #include "platform/fake/fake_registry.h"
 #include "procedure/procedure.h"
-#include "procedure/procedure_fixture.h"
+#include "procedure/standin_procedure_fixture.h"
 #include "restore/restore.h"
 #include "restore/run_record_file.h"
-#include "standin_server.h"
 
 namespace {
 
@@ -72,40 +71,9 @@ const Server kServers[] = {
 };
 #endif
 
-class RestoreOnStandinTest
-    : public testing_support::ProcedureFixtureOf<testing_support::ScriptFixture>,
-      public ::testing::WithParamInterface<Server> {
+class RestoreOnStandinTest : public testing_support::StandinProcedureFixture<Server> {
  protected:
-  void SetUp() override {
-    const Server& server = GetParam();
-    testing_support::LayOutStandinServer({server.scenario, server.windowsHome, server.homeFolder},
-                                         dir.Path(), STANDIN_OCI);
-    OracleHome = server.windowsHome;
-    if (server.release == kRelease804) {
-      platform::fake::SetRegistryString(kOracleKey, "NET80", "C:\\orant\\NET80");
-    }
-    ChooseRelease(server.release);
-  }
-  void TearDown() override { testing_support::ForgetStandinServer(); }
-
-  standin::InstanceState State() {
-    standin::InstanceState state;
-    std::string error;
-    EXPECT_TRUE(standin::ReadState(GetParam().windowsHome, "ORCL", state, error)) << error;
-    return state;
-  }
-
-  void Change(const std::function<void(standin::InstanceState&)>& change) {
-    std::string error;
-    ASSERT_TRUE(standin::WithState(
-        GetParam().windowsHome, "ORCL",
-        [&](standin::InstanceState& state) {
-          change(state);
-          return true;
-        },
-        error))
-        << error;
-  }
+  void SetUp() override { LayOut(GetParam().scenario, GetParam().release); }
 
   bool Journalled(const std::string& start) const {
     const auto& lines = form.Memo1.Lines();
