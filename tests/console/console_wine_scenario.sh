@@ -43,8 +43,9 @@
 #   restore: a prepared server whose archive settings were taken out of its
 #            parameter file (in this test's copy of the scenario), and the fault
 #            RESTORE_FAULT set once it is up (open_fails: the instance will not
-#            open after the run's restart; spfile_write_fails: the server will
-#            not rebuild its server parameter file). The run stops after its
+#            open after the run's restart; shutdown_immediate_fails: it will not
+#            go down for it; spfile_write_fails: the server will not rebuild its
+#            server parameter file). The run stops after its
 #            change (exit 4); --restore --check says what it would do and
 #            changes nothing (exit 3); --restore while the fault lasts is not
 #            restored (exit 1); once it is gone, --restore puts the parameters

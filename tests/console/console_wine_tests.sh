@@ -43,6 +43,7 @@ runs=(
   "stopped ora92_we8iso_refused"
   "cyrillic ora92_needs_everything"
   "restore ora817_prepared open_fails"
+  "restore ora817_prepared shutdown_immediate_fails"
   "restore ora804_prepared open_fails"
   "restore ora92_prepared open_fails"
   "restore ora92_prepared spfile_write_fails"
