@@ -42,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (parsed.ok) {
     const ConsoleArguments& a = parsed.arguments;
     FUZZ_CHECK(parsed.error.empty());
-    FUZZ_CHECK(a.mode == ConsoleMode::Help || a.mode == ConsoleMode::RestartServices ||
-               a.backupDir.size() >= 2);
+    // A run and a check always name their backup directory; a restore never does.
+    const bool needsDirectory = a.mode == ConsoleMode::Run || a.mode == ConsoleMode::Check;
+    FUZZ_CHECK(!needsDirectory || a.backupDir.size() >= 2);
+    FUZZ_CHECK(a.mode != ConsoleMode::Restore || a.backupDir.empty());
     FUZZ_CHECK(a.releaseKind >= -1 && a.releaseKind <= 2);
     // Nothing on the command line ever becomes a password.
     FUZZ_CHECK(!a.passwordFileGiven || !a.passwordFile.empty());
