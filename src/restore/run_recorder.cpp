@@ -106,7 +106,17 @@ void RecordChangedFile(const std::string& path, const std::string& backup) {
 
 bool RecordCompleted() {
   if (!active) {
-    return true;
+    // A run with nothing to change that completes supersedes the record a
+    // stopped run left: putting its parameters back now would undo what the
+    // server has become since (the preparation finished by hand, say).
+    RunRecord earlier;
+    std::string error;
+    activePath = RunRecordPath(MF->InstanceSid);
+    if (ReadRunRecordFile(activePath, earlier, error) != RecordRead::Read || earlier.completed) {
+      activePath.clear();
+      return true;
+    }
+    active = earlier;
   }
   active->completed = true;
   active->stage = "completed";

@@ -25,5 +25,6 @@ void RecordParameterCopy(const std::string& textFile);
 // A parameter file the run edits, with where its previous content goes.
 void RecordChangedFile(const std::string& path, const std::string& backup);
 
-// The run completed; false (reported) when the record could not say so.
+// The run completed; false (reported) when the record could not say so. A run
+// that kept no record marks the record an earlier, stopped run left completed.
 bool RecordCompleted();

@@ -141,6 +141,33 @@ TEST_P(RestoreOnStandinTest, AStoppedRunIsPutBackAndTheInstanceOpened) {
   EXPECT_TRUE(Journalled("Nothing to restore: the run of "));
 }
 
+TEST_P(RestoreOnStandinTest, ARunThatCompletesLaterLeavesNothingToRestore) {
+  const Server& server = GetParam();
+  const std::string file = standin::HostPath(server.parameterFile);
+  Change([](standin::InstanceState& state) { standin::Shutdown(state, "immediate"); });
+  WriteBytes(file, server.withoutArchiving);
+  Change([](standin::InstanceState& state) {
+    standin::Startup(state, standin::StartStage::Open, false);
+    state.faults["open_fails"] = "";
+  });
+  form.Button2Click();
+  ASSERT_FALSE(LastRunReport().completed);
+
+  // The administrator opens the instance by hand; its parameters are those the
+  // run wrote, so the next run finds nothing to change and completes.
+  Change([](standin::InstanceState& state) {
+    state.faults.erase("open_fails");
+    standin::Shutdown(state, "immediate");
+    standin::Startup(state, standin::StartStage::Open, false);
+  });
+  ClearJournal();
+  form.Button2Click();
+  ASSERT_TRUE(LastRunReport().completed);
+
+  EXPECT_EQ(Restore(false), RestoreOutcome::NothingToRestore);
+  EXPECT_TRUE(State().ArchiverStarted()) << "the server as it has become stays";
+}
+
 TEST_P(RestoreOnStandinTest, NoRecordAndARecordOfAnotherReleaseOrDamaged) {
   const std::string record = standin::HostPath(RunRecordPath("ORCL"));
   EXPECT_EQ(Restore(false), RestoreOutcome::NothingToRestore);
