@@ -35,7 +35,12 @@ choose_backup_directory() {
   # operator would, press Enter again while the dialog stays without its question.
   local answered="" pressed=$SECONDS deadline=$((SECONDS + 60))
   while ((SECONDS < deadline)); do
-    xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || break
+    # A search can miss a window while another one is being destroyed (the
+    # question closing): the dialog has gone only when a second look agrees.
+    if ! xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1; then
+      sleep 0.5
+      xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || break
+    fi
     # Wine titles that question "Error".
     if xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; then
       if ((SECONDS - pressed >= 1)) || [[ -z "$answered" ]]; then
