@@ -40,7 +40,9 @@ std::vector<std::string> Lines(const std::string& text) {
       end = text.size();
     }
     std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') {
+    // Every CR before the LF belongs to the line end: a record copied in text
+    // mode once too often ends its lines with CR CR LF.
+    while (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
     lines.push_back(line);

@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!error.empty());
     return 0;
   }
-  FUZZ_CHECK(!record.instance.empty() || text.find("instance=\n") != std::string::npos ||
-             text.find("instance=\r\n") != std::string::npos);
+  FUZZ_CHECK(text.find("\ninstance=" + record.instance) != std::string::npos);
   RunRecord again;
   FUZZ_CHECK(ParseRunRecord(FormatRunRecord(record), again, error));
   FUZZ_CHECK(FormatRunRecord(again) == FormatRunRecord(record));

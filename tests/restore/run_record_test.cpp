@@ -85,6 +85,20 @@ TEST(RunRecord, EveryFieldComesBackAsWritten) {
   }
 }
 
+TEST(RunRecord, LineEndsWithCarriageReturnsReadAsLineEnds) {
+  const std::string written = FormatRunRecord(Sample());
+  for (const char* lineEnd : {"\r\n", "\r\r\n", "\r\r\r\r\n"}) {
+    std::string text;
+    for (const char c : written) {
+      text += c == '\n' ? std::string(lineEnd) : std::string(1, c);
+    }
+    RunRecord read;
+    std::string error;
+    ASSERT_TRUE(ParseRunRecord(text, read, error)) << error;
+    ExpectSame(read, Sample());
+  }
+}
+
 TEST(RunRecord, ARecordThatIsNotWholeIsRefusedWithWhy) {
   const std::string whole = FormatRunRecord(Sample());
   struct Case {
