@@ -81,6 +81,16 @@ class RestoreOnStandinTest : public testing_support::StandinProcedureFixture<Ser
                        [&](const std::string& line) { return line.rfind("  " + start, 0) == 0; });
   }
 
+  // The server as an administrator left it: archiving off in its parameters,
+  // the instance open with them.
+  void StartWithoutArchiving(const std::string& file) {
+    Change([](standin::InstanceState& state) { standin::Shutdown(state, "immediate"); });
+    WriteBytes(file, GetParam().withoutArchiving);
+    Change([](standin::InstanceState& state) {
+      standin::Startup(state, standin::StartStage::Open, false);
+    });
+  }
+
   RestoreOutcome Restore(bool checkOnly) {
     ClearJournal();
     bool changed = false;
@@ -91,12 +101,7 @@ class RestoreOnStandinTest : public testing_support::StandinProcedureFixture<Ser
 TEST_P(RestoreOnStandinTest, AStoppedRunIsPutBackAndTheInstanceOpened) {
   const Server& server = GetParam();
   const std::string file = standin::HostPath(server.parameterFile);
-  // The server as an administrator left it: archiving off in its parameters.
-  Change([](standin::InstanceState& state) { standin::Shutdown(state, "immediate"); });
-  WriteBytes(file, server.withoutArchiving);
-  Change([](standin::InstanceState& state) {
-    standin::Startup(state, standin::StartStage::Open, false);
-  });
+  StartWithoutArchiving(file);
   ASSERT_EQ(State().status, standin::Status::Open);
   ASSERT_FALSE(State().ArchiverStarted());
   const std::vector<std::string> controlsBefore = State().ControlFiles();
@@ -129,12 +134,9 @@ TEST_P(RestoreOnStandinTest, AStoppedRunIsPutBackAndTheInstanceOpened) {
   EXPECT_EQ(state.ParameterValue("log_archive_dest_1"), "");
   EXPECT_EQ(state.ParameterValue("log_archive_dest"), "");
   EXPECT_EQ(state.ControlFiles(), controlsBefore);
-  if (server.release == kRelease9) {
-    // The server built its parameter file from the parameters before the run.
-    EXPECT_EQ(ReadBytes(file), server.withoutArchiving);
-  } else {
-    EXPECT_EQ(ReadBytes(file), server.withoutArchiving) << "byte for byte";
-  }
+  // 8.x: the file put back byte for byte; 9.x: the server built its parameter
+  // file from the parameters before the run, in the same form.
+  EXPECT_EQ(ReadBytes(file), server.withoutArchiving);
 
   // Done once: a second restore has nothing to do.
   EXPECT_EQ(Restore(false), RestoreOutcome::NothingToRestore);
@@ -144,12 +146,8 @@ TEST_P(RestoreOnStandinTest, AStoppedRunIsPutBackAndTheInstanceOpened) {
 TEST_P(RestoreOnStandinTest, ARunThatCompletesLaterLeavesNothingToRestore) {
   const Server& server = GetParam();
   const std::string file = standin::HostPath(server.parameterFile);
-  Change([](standin::InstanceState& state) { standin::Shutdown(state, "immediate"); });
-  WriteBytes(file, server.withoutArchiving);
-  Change([](standin::InstanceState& state) {
-    standin::Startup(state, standin::StartStage::Open, false);
-    state.faults["open_fails"] = "";
-  });
+  StartWithoutArchiving(file);
+  Change([](standin::InstanceState& state) { state.faults["open_fails"] = ""; });
   form.Button2Click();
   ASSERT_FALSE(LastRunReport().completed);
 
