@@ -5,7 +5,7 @@
 // says what happened, as events and ORA- error lines.
 //
 // State file: OracleHome\DATABASE\standin_<SID>.state, one "key=value" a line
-// (format in testbed/README.md). Lock: the same name with ".lock", held open
+// (format in testbed/instance/README.md). Lock: the same name with ".lock", held open
 // exclusively (Windows) or with flock (native) for the length of one change.
 #pragma once
 

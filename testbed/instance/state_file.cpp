@@ -209,7 +209,7 @@ bool ParseState(const std::vector<std::string>& lines, InstanceState& state, std
 
 std::vector<std::string> FormatState(const InstanceState& state) {
   std::vector<std::string> lines = {
-      "# stand-in Oracle instance (testbed/README.md)",
+      "# stand-in Oracle instance (testbed/instance/README.md)",
       "sid=" + state.sid,
       "release=" + state.release,
   };

@@ -1,6 +1,6 @@
 // Test helper for the GUI tests: turns a fault knob of a stand-in instance on
 // or off while its server runs, changing the state under the instance's lock
-// as the stand-in's own processes do (testbed/README.md, fault knobs).
+// as the stand-in's own processes do (testbed/instance/README.md, fault knobs).
 //
 // Usage: standin_knob.exe ORACLE_HOME SID set KNOB [ARGUMENT]
 //        standin_knob.exe ORACLE_HOME SID clear KNOB
